@@ -1,0 +1,177 @@
+#include "app/frame_loop.h"
+
+#include "app/game.h"
+#include "app/input.h"
+#include "scene/dispatch.h"
+#include "scene/restore.h"
+
+namespace app {
+
+namespace {
+
+uint8_t RunSceneTick(Game& game, uint8_t id) {
+    switch (id) {
+    case scene::kStart:
+    case scene::kSelect:
+    case scene::kOption:
+    case scene::kScore:
+    case scene::kFileList:
+    case scene::kGameSelect:
+    case scene::kGameMain:
+    case scene::kGameClear: return scene::PlaceholderTick(game, id);
+    default: return scene::kQuit;
+    }
+}
+
+void PostQuit(Game& game) {
+    game.frontEnd.DestroyMainWindow();
+    game.shell.quitPosted = true;
+}
+
+}  // namespace
+
+bool StartUp(Game& game) {
+    platform::FrontEnd& fe = game.frontEnd;
+    SeedRandom(game.random, fe.CalendarSeconds());
+    if (!fe.CreateMainWindow(kWindowTitle)) {
+        DiagnosticTrace(game.trace, "Windowの生成に失敗しました。");
+        return false;
+    }
+    game.shell.DisplayMode = game.shell.options.windowMode ? gfx::kWindowMode : gfx::kFullScreen;
+    fe.ShowMainWindow();
+    if (!gfx::InitDisplay(game.display, fe, game.shell.DisplayMode,
+                          gfx::kCreateDevice | gfx::kClipperInFullScreen | gfx::kFlipToGdi, game.trace)) {
+        DiagnosticTrace(game.trace, "DirectDrawの生成に失敗しました。");
+        return false;
+    }
+    if (scene::RestoreSurfacesDraw(game, scene::kQuit) == 0) {
+        DiagnosticTrace(game.trace, "サーフェイスの初期化に失敗しました。");
+        return false;
+    }
+    UpdateFrameClock(game);
+    fe.ShowSystemCursor(false);
+    return true;
+}
+
+void MessageLoop(Game& game) {
+    platform::FrontEnd& fe = game.frontEnd;
+    while (!game.shell.quitPosted) {
+        platform::WindowEvent event;
+        if (fe.PollEvent(event)) {
+            HandleWindowEvent(game, event);
+            continue;
+        }
+        if (game.shell.AppActive == 0) {
+            fe.WaitEvent();
+            continue;
+        }
+        if (RunFrame(game, 1) == 0) PostQuit(game);
+    }
+}
+
+int ProgramEntry(Game& game) {
+    if (!StartUp(game)) return 0;
+    MessageLoop(game);
+    game.frontEnd.ShowSystemCursor(true);
+    ReleaseAllResources(game);
+    return 0;
+}
+
+void UpdateFrameClock(Game& game) {
+    FrameClock& c = game.frameClock;
+    if (c.lastTime == 0) {
+        c.ms = 0;
+        c.minutes = 0;
+        c.lastTime = game.frontEnd.NowMs();
+    }
+    const uint32_t now = game.frontEnd.NowMs();
+    c.ms += now - c.lastTime;
+    if (c.ms > 60000) {
+        ++c.minutes;
+        c.ms -= 60000;
+    }
+    c.lastTime = now;
+}
+
+float LimitFrameRate(Game& game, uint32_t target) {
+    const uint32_t now = game.frontEnd.NowMs();
+    const uint32_t previous = game.limiter.previousFrameTime;
+    const uint32_t elapsed = now - previous;
+    double measured = 60.0;
+    if (previous != 0 && previous != now) measured = 1000.0 / elapsed;
+    if (target != 0 && measured > target) {
+        const auto sleep = static_cast<int64_t>(1000.0 / target - elapsed);
+        if (sleep > 0) game.frontEnd.SleepMs(static_cast<uint32_t>(sleep));
+    }
+    game.limiter.previousFrameTime = now;
+    return static_cast<float>(measured);
+}
+
+uint8_t RunFrame(Game& game, int pollButton) {
+    Shell& shell = game.shell;
+    UpdateFrameClock(game);
+    shell.lastFps = LimitFrameRate(game, 60);
+    if (pollButton != 0) game.input.ButtonState = game.frontEnd.PollLeftButton();
+    if (shell.LeftButtonEnabled == 0) game.input.ButtonState = 0;
+    game.input.PointerPos = ReadPointer(game.frontEnd, game.input.PointerPos);
+
+    shell.TransitionBusy = 0;
+    const uint8_t next = scene::ChangeScene(game, shell.CurrentScene);
+    if (next == scene::kQuit) {
+        shell.CurrentScene = scene::kQuit;
+        ReleaseAllResources(game);
+        return 0;
+    }
+    if (next == scene::kTransitionFrame) {
+        shell.TransitionBusy = 1;
+    } else {
+        shell.CurrentScene = RunSceneTick(game, next);
+    }
+
+    gfx::Display& d = game.display;
+    if (d.BackBuffer) {
+        DrawPointerSprite(game.frontEnd, game.frameClock, game.input.PointerPos, *d.BackBuffer,
+                          d.AtlasSurface.get());
+    }
+    if (gfx::PresentFrame(d, shell.DisplayMode) == 0) {
+        if (d.PrimarySurface) d.PrimarySurface->Restore();
+        scene::RestoreSurfacesDraw(game, shell.CurrentScene);
+    }
+    return shell.CurrentScene;
+}
+
+void HandleWindowEvent(Game& game, const platform::WindowEvent& event) {
+    using Kind = platform::WindowEvent::Kind;
+    switch (event.kind) {
+    case Kind::Activate: game.shell.AppActive = event.value != 0 ? 1 : 0; break;
+    case Kind::Close:
+        ReleaseAllResources(game);
+        PostQuit(game);
+        break;
+    case Kind::Destroyed:
+        ReleaseAllResources(game);
+        game.shell.quitPosted = true;
+        break;
+    case Kind::Wheel:
+        // The first wheel message after a display switch is swallowed.
+        if (WheelCounter(game.input, kWheelRead) == kWheelSwallow) {
+            WheelCounter(game.input, kWheelClear);
+            break;
+        }
+        WheelCounter(game.input, event.value > 0 ? 1 : 0xFF);
+        break;
+    case Kind::LeftButtonUp: game.shell.LeftButtonEnabled = 1; break;
+    case Kind::Paint: gfx::PresentFrame(game.display, game.shell.DisplayMode); break;
+    case Kind::RightButtonUp:
+    case Kind::Key:
+    case Kind::Drop: break;
+    }
+}
+
+void ReleaseAllResources(Game& game) {
+    if (game.shell.released) return;
+    game.shell.released = true;
+    gfx::ReleaseDisplay(game.display, true);
+}
+
+}  // namespace app

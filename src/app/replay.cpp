@@ -1,0 +1,242 @@
+#include "app/replay.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "app/frame_loop.h"
+#include "app/game.h"
+#include "platform/headless/headless_frontend.h"
+#include "platform/png.h"
+
+namespace app {
+
+namespace {
+
+bool ParseInt(const std::string& word, int64_t& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+// Splits on blanks; "double quotes" keep blanks, and \" and \\ escape.
+bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    word += line[i + 1];
+                    i += 2;
+                } else if (line[i] == '"') {
+                    ++i;
+                    closed = true;
+                    break;
+                } else {
+                    word += line[i++];
+                }
+            }
+            if (!closed) {
+                error = "unclosed quote";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+        }
+        words.push_back(word);
+    }
+    return true;
+}
+
+bool ParseLine(const std::vector<std::string>& w, ReplayScript& script, bool& seenTimed, uint32_t& lastTime,
+               std::string& error) {
+    int64_t v = 0;
+    if (w[0] == "seed") {
+        if (seenTimed) return error = "seed must come before the timed lines", false;
+        if (w.size() != 2 || !ParseInt(w[1], v) || v < 0 || v > 0xFFFFFFFFLL)
+            return error = "seed takes one number 0..4294967295", false;
+        script.seed = static_cast<uint32_t>(v);
+        return true;
+    }
+    if (w[0] == "until") {
+        if (w.size() != 2 || !ParseInt(w[1], v) || v < 0 || v > 0x7FFFFFFF)
+            return error = "until takes one time in milliseconds", false;
+        if (v < lastTime) return error = "until is earlier than an earlier line", false;
+        script.until = static_cast<uint32_t>(v);
+        lastTime = script.until;
+        seenTimed = true;
+        return true;
+    }
+    if (!ParseInt(w[0], v) || v < 0 || v > 0x7FFFFFFF)
+        return error = "expected a time in milliseconds, seed or until, got '" + w[0] + "'", false;
+    if (v < lastTime) return error = "time goes backwards", false;
+    if (w.size() < 2) return error = "missing command after the time", false;
+    ReplayCommand c;
+    c.time = static_cast<uint32_t>(v);
+    const std::string& cmd = w[1];
+    const size_t args = w.size() - 2;
+    auto number = [&](size_t i, int64_t lo, int64_t hi, int32_t& out) {
+        int64_t n = 0;
+        if (!ParseInt(w[i], n) || n < lo || n > hi) return false;
+        out = static_cast<int32_t>(n);
+        return true;
+    };
+    if (cmd == "move" || cmd == "click") {
+        c.kind = cmd == "move" ? ReplayCommand::Kind::Move : ReplayCommand::Kind::Click;
+        if (args != 2 || !number(2, -10000, 10000, c.x) || !number(3, -10000, 10000, c.y))
+            return error = cmd + " takes x and y", false;
+    } else if (cmd == "down" || cmd == "up" || cmd == "close") {
+        c.kind = cmd == "down" ? ReplayCommand::Kind::Down
+                 : cmd == "up" ? ReplayCommand::Kind::Up
+                               : ReplayCommand::Kind::Close;
+        if (args != 0) return error = cmd + " takes no arguments", false;
+    } else if (cmd == "wheel") {
+        c.kind = ReplayCommand::Kind::Wheel;
+        if (args != 1 || !number(2, -1000, 1000, c.x) || c.x == 0)
+            return error = "wheel takes a non-zero step count", false;
+    } else if (cmd == "key") {
+        c.kind = ReplayCommand::Kind::Key;
+        if (args != 1) return error = "key takes one key name", false;
+        c.text = w[2];
+    } else if (cmd == "drop") {
+        c.kind = ReplayCommand::Kind::Drop;
+        if (args == 0) return error = "drop takes one or more paths", false;
+        c.paths.assign(w.begin() + 2, w.end());
+    } else if (cmd == "answer") {
+        c.kind = ReplayCommand::Kind::Answer;
+        if (args != 1 || (w[2] != "ok" && w[2] != "cancel")) return error = "answer takes ok or cancel", false;
+        c.x = w[2] == "ok" ? 1 : 0;
+    } else if (cmd == "shot") {
+        c.kind = ReplayCommand::Kind::Shot;
+        if (args != 1 || w[2].empty() || w[2].find('/') != std::string::npos || w[2][0] == '.')
+            return error = "shot takes one file name without folders", false;
+        c.text = w[2];
+    } else if (cmd == "activate") {
+        c.kind = ReplayCommand::Kind::Activate;
+        if (args != 1 || !number(2, 0, 1, c.x)) return error = "activate takes 0 or 1", false;
+    } else {
+        return error = "unknown command '" + cmd + "'", false;
+    }
+    lastTime = c.time;
+    seenTimed = true;
+    script.commands.push_back(std::move(c));
+    return true;
+}
+
+}  // namespace
+
+bool ParseReplayScript(const std::string& text, ReplayScript& out, std::string& error) {
+    ReplayScript script;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    bool seenTimed = false;
+    uint32_t lastTime = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::vector<std::string> words;
+        std::string reason;
+        if (!SplitWords(line, words, reason) || !ParseLine(words, script, seenTimed, lastTime, reason)) {
+            error = "line " + std::to_string(number) + ": " + reason;
+            return false;
+        }
+    }
+    if (script.until == 0) script.until = lastTime + 100;
+    out = std::move(script);
+    return true;
+}
+
+int RunReplay(const ReplayScript& script, const std::string& outDir, std::string& error) {
+    platform::HeadlessFrontEnd fe(1000000, script.seed);
+    Game game(fe);
+    if (!StartUp(game)) {
+        error = "the game did not start";
+        return 1;
+    }
+    const uint32_t start = fe.NowMs();
+    size_t next = 0;
+    bool releasePending = false;
+    std::vector<std::string> shots;
+    int status = 0;
+    while (!game.shell.quitPosted) {
+        const uint32_t elapsed = fe.NowMs() - start;
+        if (elapsed >= script.until) break;
+        for (; next < script.commands.size() && script.commands[next].time <= elapsed; ++next) {
+            const ReplayCommand& c = script.commands[next];
+            platform::WindowEvent e;
+            switch (c.kind) {
+            case ReplayCommand::Kind::Move: fe.MovePointer({c.x, c.y}); break;
+            case ReplayCommand::Kind::Down: fe.ButtonDown(); break;
+            case ReplayCommand::Kind::Up: fe.ButtonUp(); break;
+            case ReplayCommand::Kind::Click:
+                fe.MovePointer({c.x, c.y});
+                fe.ButtonDown();
+                releasePending = true;
+                break;
+            case ReplayCommand::Kind::Wheel:
+                for (int32_t i = 0; i < (c.x < 0 ? -c.x : c.x); ++i) {
+                    e.kind = platform::WindowEvent::Kind::Wheel;
+                    e.value = c.x > 0 ? 120 : -120;
+                    fe.Queue(e);
+                }
+                break;
+            case ReplayCommand::Kind::Key:
+                e.kind = platform::WindowEvent::Kind::Key;
+                e.text = c.text;
+                fe.Queue(e);
+                break;
+            case ReplayCommand::Kind::Drop:
+                e.kind = platform::WindowEvent::Kind::Drop;
+                e.paths = c.paths;
+                fe.Queue(e);
+                break;
+            case ReplayCommand::Kind::Answer:
+                fe.QueueAnswer(c.x != 0 ? platform::MessageAnswer::Ok : platform::MessageAnswer::Cancel);
+                break;
+            case ReplayCommand::Kind::Shot: shots.push_back(c.text); break;
+            case ReplayCommand::Kind::Activate:
+                e.kind = platform::WindowEvent::Kind::Activate;
+                e.value = c.x;
+                fe.Queue(e);
+                break;
+            case ReplayCommand::Kind::Close:
+                e.kind = platform::WindowEvent::Kind::Close;
+                fe.Queue(e);
+                break;
+            }
+        }
+        platform::WindowEvent event;
+        while (!game.shell.quitPosted && fe.PollEvent(event)) HandleWindowEvent(game, event);
+        if (game.shell.quitPosted) break;
+        if (game.shell.AppActive == 0) {
+            // An inactive window runs no frame; virtual time still passes.
+            fe.Advance(16);
+        } else if (RunFrame(game, 1) == 0) {
+            game.shell.quitPosted = true;
+        }
+        if (releasePending) {
+            fe.ButtonUp();
+            releasePending = false;
+        }
+        for (const std::string& name : shots) {
+            const platform::Surface* frame = fe.LastFrame();
+            const std::string path = outDir + "/" + name + ".png";
+            if (!frame || !platform::WritePng(*frame, path)) {
+                error = "could not write " + path;
+                status = 1;
+            }
+        }
+        shots.clear();
+    }
+    ReleaseAllResources(game);
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+// Replay scripts: timed input for running the game headless.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ReplayCommand {
+    enum class Kind : uint8_t { Move, Down, Up, Click, Wheel, Key, Drop, Answer, Shot, Activate, Close };
+    uint32_t time = 0;  // virtual milliseconds after start-up
+    Kind kind = Kind::Move;
+    int32_t x = 0, y = 0;  // Move, Click; Wheel steps in x; Answer/Activate in x
+    std::string text;      // Key name, Shot name
+    std::vector<std::string> paths;
+};
+
+struct ReplayScript {
+    uint32_t seed = 0;
+    uint32_t until = 0;  // run frames until this virtual time
+    std::vector<ReplayCommand> commands;
+};
+
+// Parses a whole script; on the first bad line returns false with
+// "line N: reason" in error, before anything runs.
+bool ParseReplayScript(const std::string& text, ReplayScript& out, std::string& error);
+
+// Runs the game on the headless front end and writes OUTDIR/NAME.png for
+// each shot. Returns the process exit status.
+int RunReplay(const ReplayScript& script, const std::string& outDir, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,328 @@
+#include "platform/gtk/gtk_frontend.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+GtkFrontEnd* Self(gpointer data) { return static_cast<GtkFrontEnd*>(data); }
+
+void PushSimple(GtkFrontEnd* fe, WindowEvent::Kind kind, int32_t value = 0) {
+    WindowEvent e;
+    e.kind = kind;
+    e.value = value;
+    fe->Push(std::move(e));
+}
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+    // The game decides whether closing ends it.
+    PushSimple(Self(data), WindowEvent::Kind::Close);
+    return TRUE;
+}
+
+void OnDestroy(GtkWidget*, gpointer data) {
+    Self(data)->Forget();
+    PushSimple(Self(data), WindowEvent::Kind::Destroyed);
+}
+
+gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
+    PushSimple(Self(data), WindowEvent::Kind::Activate, 1);
+    return FALSE;
+}
+
+gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
+    PushSimple(Self(data), WindowEvent::Kind::Activate, 0);
+    return FALSE;
+}
+
+gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    if ((event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) != 0) {
+        const bool iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+        PushSimple(Self(data), WindowEvent::Kind::Activate, iconified ? 0 : 1);
+    }
+    return FALSE;
+}
+
+gboolean OnMap(GtkWidget*, GdkEvent*, gpointer data) {
+    // Without a window manager no focus ever arrives; a shown window plays.
+    PushSimple(Self(data), WindowEvent::Kind::Activate, 1);
+    return FALSE;
+}
+
+gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
+    if (event->button == 1 && event->type == GDK_BUTTON_PRESS) Self(data)->NoteButtonPress();
+    return FALSE;
+}
+
+gboolean OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
+    WindowEvent e;
+    e.kind = event->button == 3 ? WindowEvent::Kind::RightButtonUp : WindowEvent::Kind::LeftButtonUp;
+    e.point = Self(data)->ToGame(event->x, event->y);
+    if (event->button == 1 || event->button == 3) Self(data)->Push(std::move(e));
+    return FALSE;
+}
+
+gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+    int32_t value = 0;
+    if (event->direction == GDK_SCROLL_UP) value = 120;
+    if (event->direction == GDK_SCROLL_DOWN) value = -120;
+    if (event->direction == GDK_SCROLL_SMOOTH) value = event->delta_y < 0 ? 120 : -120;
+    if (value != 0) PushSimple(Self(data), WindowEvent::Kind::Wheel, value);
+    return TRUE;
+}
+
+gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+    const char* name = gdk_keyval_name(gdk_keyval_to_upper(event->keyval));
+    if (!name) return FALSE;
+    std::string text;
+    if ((event->state & GDK_CONTROL_MASK) != 0) text += "Ctrl+";
+    if ((event->state & GDK_MOD1_MASK) != 0) text += "Alt+";
+    if ((event->state & GDK_SHIFT_MASK) != 0) text += "Shift+";
+    text += name;
+    WindowEvent e;
+    e.kind = WindowEvent::Kind::Key;
+    e.text = text;
+    Self(data)->Push(std::move(e));
+    return FALSE;
+}
+
+gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
+    Self(data)->Paint(cr, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
+    return TRUE;
+}
+
+void OnDragData(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* selection, guint, guint time,
+                gpointer data) {
+    WindowEvent e;
+    e.kind = WindowEvent::Kind::Drop;
+    gchar** uris = gtk_selection_data_get_uris(selection);
+    for (gchar** uri = uris; uri && *uri; ++uri) {
+        gchar* path = g_filename_from_uri(*uri, nullptr, nullptr);
+        if (path) e.paths.emplace_back(path);
+        g_free(path);
+    }
+    g_strfreev(uris);
+    const bool any = !e.paths.empty();
+    if (any) Self(data)->Push(std::move(e));
+    gtk_drag_finish(context, any, FALSE, time);
+}
+
+gboolean OnTimeout(gpointer flag) {
+    *static_cast<bool*>(flag) = true;
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+GtkFrontEnd::GtkFrontEnd() {
+    image_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+}
+
+GtkFrontEnd::~GtkFrontEnd() {
+    DestroyMainWindow();
+    cairo_surface_destroy(image_);
+}
+
+uint32_t GtkFrontEnd::NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+}
+
+void GtkFrontEnd::SleepMs(uint32_t ms) {
+    // Sleeping inside GLib lets GTK paint while the frame waits; a plain
+    // sleep makes its frame clock skip every other paint.
+    bool done = false;
+    const guint id = g_timeout_add(ms, OnTimeout, &done);
+    while (!done) g_main_context_iteration(nullptr, TRUE);
+    (void)id;
+}
+
+uint32_t GtkFrontEnd::CalendarSeconds() { return static_cast<uint32_t>(time(nullptr)); }
+
+uint16_t GtkFrontEnd::PollLeftButton() {
+    uint16_t state = pressedSincePoll_ ? 0x0001 : 0;
+    pressedSincePoll_ = false;
+    if (area_) {
+        GdkWindow* w = gtk_widget_get_window(area_);
+        GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(area_));
+        GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+        GdkModifierType mask{};
+        if (w && pointer) gdk_window_get_device_position(w, pointer, nullptr, nullptr, &mask);
+        if ((mask & GDK_BUTTON1_MASK) != 0) state |= 0x8000;
+    }
+    return state;
+}
+
+bool GtkFrontEnd::CursorPos(Point& out) {
+    if (!area_) return false;
+    GdkWindow* w = gtk_widget_get_window(area_);
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(area_));
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!w || !pointer) return false;
+    double x = 0, y = 0;
+    gdk_window_get_device_position_double(w, pointer, &x, &y, nullptr);
+    out = ToGame(x, y);
+    return true;
+}
+
+Point GtkFrontEnd::ToGame(double x, double y) const {
+    if (!area_) return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    const int w = gtk_widget_get_allocated_width(area_);
+    const int h = gtk_widget_get_allocated_height(area_);
+    const double scale = std::max(0.01, std::min(w / double(kWidth), h / double(kHeight)));
+    const double ox = (w - kWidth * scale) / 2, oy = (h - kHeight * scale) / 2;
+    return {static_cast<int32_t>((x - ox) / scale), static_cast<int32_t>((y - oy) / scale)};
+}
+
+bool GtkFrontEnd::CreateMainWindow(const std::string& title) {
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
+    gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
+    area_ = gtk_drawing_area_new();
+    gtk_widget_set_size_request(area_, kWidth, kHeight);
+    gtk_widget_set_can_focus(area_, TRUE);
+    gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                     GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK);
+    gtk_container_add(GTK_CONTAINER(window_), area_);
+    g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
+    g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
+    g_signal_connect(window_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+    g_signal_connect(window_, "focus-out-event", G_CALLBACK(OnFocusOut), this);
+    g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
+    g_signal_connect(window_, "map-event", G_CALLBACK(OnMap), this);
+    g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
+    g_signal_connect(area_, "button-press-event", G_CALLBACK(OnButtonPress), this);
+    g_signal_connect(area_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
+    g_signal_connect(area_, "scroll-event", G_CALLBACK(OnScroll), this);
+    g_signal_connect(area_, "draw", G_CALLBACK(OnDraw), this);
+    g_signal_connect(area_, "drag-data-received", G_CALLBACK(OnDragData), this);
+    return true;
+}
+
+void GtkFrontEnd::ShowMainWindow() {
+    if (!window_) return;
+    gtk_widget_show_all(window_);
+    ShowSystemCursor(!cursorHidden_);
+}
+
+void GtkFrontEnd::DestroyMainWindow() {
+    if (!window_) return;
+    GtkWidget* w = window_;
+    gtk_widget_destroy(w);
+    window_ = nullptr;
+    area_ = nullptr;
+}
+
+void GtkFrontEnd::SetFullScreen(bool fullScreen) {
+    fullScreen_ = fullScreen;
+    if (!window_) return;
+    if (fullScreen) {
+        gtk_window_fullscreen(GTK_WINDOW(window_));
+    } else {
+        gtk_window_unfullscreen(GTK_WINDOW(window_));
+    }
+}
+
+Result GtkFrontEnd::Present(const Surface& frame) {
+    if (!area_) return Result::Ok;
+    cairo_surface_flush(image_);
+    unsigned char* data = cairo_image_surface_get_data(image_);
+    const int stride = cairo_image_surface_get_stride(image_);
+    const int rows = std::min(frame.Height(), kHeight), cols = std::min(frame.Width(), kWidth);
+    if (frame.Format() == PixelFormat::Xrgb8888) {
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(data + static_cast<size_t>(y) * stride, frame.Row(y), static_cast<size_t>(cols) * 4);
+    } else {
+        const PixelMasks m = frame.Masks();
+        const uint32_t gShift = m.green == 0x07E0 ? 5 : 5, gBits = m.green == 0x07E0 ? 6 : 5;
+        const uint32_t rShift = m.red == 0xF800 ? 11 : 10;
+        for (int y = 0; y < rows; ++y) {
+            const auto* src = reinterpret_cast<const uint16_t*>(frame.Row(y));
+            auto* dst = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+            for (int x = 0; x < cols; ++x) {
+                const uint32_t p = src[x];
+                const uint32_t r = ((p >> rShift) & 31) * 255 / 31;
+                const uint32_t g = ((p >> gShift) & ((1u << gBits) - 1)) * 255 / ((1u << gBits) - 1);
+                const uint32_t b = (p & 31) * 255 / 31;
+                dst[x] = (r << 16) | (g << 8) | b;
+            }
+        }
+    }
+    cairo_surface_mark_dirty(image_);
+    gtk_widget_queue_draw(area_);
+    return Result::Ok;
+}
+
+void GtkFrontEnd::Paint(cairo_t* cr, int width, int height) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    const double scale = std::max(0.01, std::min(width / double(kWidth), height / double(kHeight)));
+    cairo_translate(cr, (width - kWidth * scale) / 2, (height - kHeight * scale) / 2);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, image_, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), scale == 1.0 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+}
+
+void GtkFrontEnd::ShowSystemCursor(bool show) {
+    cursorHidden_ = !show;
+    if (!area_) return;
+    GdkWindow* w = gtk_widget_get_window(area_);
+    if (!w) return;
+    if (show) {
+        gdk_window_set_cursor(w, nullptr);
+        return;
+    }
+    GdkCursor* blank = gdk_cursor_new_for_display(gtk_widget_get_display(area_), GDK_BLANK_CURSOR);
+    gdk_window_set_cursor(w, blank);
+    g_object_unref(blank);
+}
+
+void GtkFrontEnd::AcceptDrops(bool accept) {
+    if (!area_) return;
+    if (!accept) {
+        gtk_drag_dest_unset(area_);
+        return;
+    }
+    gtk_drag_dest_set(area_, GTK_DEST_DEFAULT_ALL, nullptr, 0, GDK_ACTION_COPY);
+    gtk_drag_dest_add_uri_targets(area_);
+}
+
+MessageAnswer GtkFrontEnd::MessageBox(const std::string& text, const std::string& caption,
+                                      MessageButtons buttons) {
+    GtkWidget* dialog = gtk_message_dialog_new(window_ ? GTK_WINDOW(window_) : nullptr, GTK_DIALOG_MODAL,
+                                               GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", text.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "OK", GTK_RESPONSE_OK);
+    if (buttons == MessageButtons::OkCancel) gtk_dialog_add_button(GTK_DIALOG(dialog), "キャンセル", GTK_RESPONSE_CANCEL);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    if (cursorHidden_ && area_ && gtk_widget_get_window(area_)) gdk_window_set_cursor(gtk_widget_get_window(area_), nullptr);
+    const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    if (cursorHidden_) ShowSystemCursor(false);
+    // Escape and the close button count as Cancel.
+    return response == GTK_RESPONSE_OK ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+bool GtkFrontEnd::PollEvent(WindowEvent& out) {
+    while (events_.empty() && g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+    if (events_.empty()) return false;
+    out = std::move(events_.front());
+    events_.pop_front();
+    return true;
+}
+
+void GtkFrontEnd::WaitEvent() {
+    if (events_.empty()) g_main_context_iteration(nullptr, TRUE);
+}
+
+}  // namespace platform

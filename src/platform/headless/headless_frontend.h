@@ -1,0 +1,87 @@
+// A front end without a display: a virtual clock that only moves when the
+// game sleeps or a test advances it, and input set by the caller.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/frontend.h"
+
+namespace platform {
+
+class HeadlessFrontEnd : public FrontEnd {
+public:
+    // The virtual boot clock starts well away from 0, which the game reads
+    // as "not started".
+    explicit HeadlessFrontEnd(uint32_t bootMs = 1000000, uint32_t calendarSeconds = 0)
+        : now_(bootMs), calendar_(calendarSeconds) {}
+
+    uint32_t NowMs() override { return now_; }
+    void SleepMs(uint32_t ms) override { now_ += ms; slept_ += ms; }
+    uint32_t CalendarSeconds() override { return calendar_; }
+    uint16_t PollLeftButton() override;
+    bool CursorPos(Point& out) override;
+    PixelFormat WindowFormat() const override { return windowFormat_; }
+    bool CreateMainWindow(const std::string& title) override;
+    void ShowMainWindow() override;
+    void DestroyMainWindow() override { windowExists_ = false; }
+    void SetFullScreen(bool fullScreen) override { fullScreen_ = fullScreen; }
+    Result Present(const Surface& frame) override;
+    void ShowSystemCursor(bool show) override { cursorShown_ = show; }
+    void AcceptDrops(bool accept) override { acceptDrops_ = accept; }
+    MessageAnswer MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons) override;
+    bool PollEvent(WindowEvent& out) override;
+    void WaitEvent() override {}
+
+    // Scripted input and inspection.
+    void Advance(uint32_t ms) { now_ += ms; }
+    void SetCalendarSeconds(uint32_t s) { calendar_ = s; }
+    void MovePointer(Point p) { pointer_ = p; }
+    void ButtonDown() { held_ = true; pressedSincePoll_ = true; }
+    void ButtonUp();
+    void Queue(WindowEvent event) { events_.push_back(std::move(event)); }
+    void QueueAnswer(MessageAnswer answer) { answers_.push_back(answer); }
+    void SetWindowFormat(PixelFormat f) { windowFormat_ = f; }
+    void FailWindowCreation(bool fail) { failWindow_ = fail; }
+    void LoseNextPresent() { loseNextPresent_ = true; }
+
+    const Surface* LastFrame() const { return lastFrame_.get(); }
+    uint32_t PresentCount() const { return presents_; }
+    uint32_t SleptMs() const { return slept_; }
+    bool WindowExists() const { return windowExists_; }
+    bool CursorShown() const { return cursorShown_; }
+    bool AcceptingDrops() const { return acceptDrops_; }
+    bool FullScreen() const { return fullScreen_; }
+    const std::string& Title() const { return title_; }
+    struct AskedMessage {
+        std::string text, caption;
+        MessageButtons buttons;
+        MessageAnswer answer;
+    };
+    const std::vector<AskedMessage>& Messages() const { return messages_; }
+
+private:
+    uint32_t now_;
+    uint32_t calendar_;
+    uint32_t slept_ = 0;
+    Point pointer_{320, 240};
+    bool held_ = false;
+    bool pressedSincePoll_ = false;
+    PixelFormat windowFormat_ = PixelFormat::Xrgb8888;
+    bool failWindow_ = false;
+    bool windowExists_ = false;
+    bool shown_ = false;
+    bool fullScreen_ = false;
+    bool cursorShown_ = true;
+    bool acceptDrops_ = false;
+    bool loseNextPresent_ = false;
+    std::string title_;
+    std::unique_ptr<Surface> lastFrame_;
+    uint32_t presents_ = 0;
+    std::deque<WindowEvent> events_;
+    std::deque<MessageAnswer> answers_;
+    std::vector<AskedMessage> messages_;
+};
+
+}  // namespace platform
