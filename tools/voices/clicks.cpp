@@ -1,0 +1,162 @@
+// Synthesises the interface sounds: the hover tick, the list click and the
+// springy slide of a panel, as 44100 Hz 16-bit mono WAV files.
+//
+//   clicks <output folder>
+//
+// Everything is computed from closed formulas and a fixed-seed noise source,
+// so every run writes the same bytes.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kTau = 2.0 * std::numbers::pi;
+
+using Samples = std::vector<double>;
+
+// A small linear congruential generator: the clicks need a repeatable hiss,
+// not good statistics.
+struct Noise {
+    uint32_t state = 0x2545F491u;
+    double next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+    }
+};
+
+// A soft attack keeps the start from clicking on its own; then the sound
+// dies away exponentially with time constant `tau`.
+double envelope(double t, double attack, double tau) {
+    const double rise = t < attack ? std::sin(0.5 * std::numbers::pi * t / attack) : 1.0;
+    return rise * std::exp(-t / tau);
+}
+
+// The last milliseconds fade to exact silence so that a clip never ends on a
+// step, whatever the envelope left.
+void fadeTail(Samples& s, double seconds) {
+    const auto n = std::min(s.size(), static_cast<size_t>(seconds * kRate));
+    for (size_t i = 0; i < n; ++i) {
+        s[s.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(n);
+    }
+}
+
+void normalise(Samples& s, double peakDb) {
+    double peak = 0.0;
+    for (double v : s) peak = std::max(peak, std::fabs(v));
+    if (peak == 0.0) return;
+    const double gain = std::pow(10.0, peakDb / 20.0) / peak;
+    for (double& v : s) v *= gain;
+}
+
+void put16(std::FILE* f, uint16_t v) {
+    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+}
+
+void put32(std::FILE* f, uint32_t v) {
+    put16(f, static_cast<uint16_t>(v));
+    put16(f, static_cast<uint16_t>(v >> 16));
+}
+
+bool writeWav(const std::string& path, const Samples& s) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const auto bytes = static_cast<uint32_t>(s.size() * 2);
+    std::fwrite("RIFF", 1, 4, f);
+    put32(f, 36 + bytes);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    put32(f, 16);
+    put16(f, 1);  // PCM
+    put16(f, 1);  // mono
+    put32(f, kRate);
+    put32(f, kRate * 2);
+    put16(f, 2);
+    put16(f, 16);
+    std::fwrite("data", 1, 4, f);
+    put32(f, bytes);
+    for (double v : s) {
+        const long q = std::lround(std::clamp(v, -1.0, 1.0) * 32767.0);
+        put16(f, static_cast<uint16_t>(static_cast<int16_t>(q)));
+    }
+    return std::fclose(f) == 0;
+}
+
+Samples silence(double seconds) {
+    return Samples(static_cast<size_t>(seconds * kRate), 0.0);
+}
+
+// A rounded tick: a pure tone with a quiet octave, gone within 40 ms. Kept
+// well below full scale because it sounds on every button the pointer enters.
+Samples tick() {
+    Samples s = silence(0.042);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        s[i] = envelope(t, 0.0012, 0.007) *
+               (std::sin(kTau * 1568.0 * t) + 0.22 * std::sin(kTau * 3136.0 * t));
+    }
+    fadeTail(s, 0.004);
+    normalise(s, -6.0);
+    return s;
+}
+
+// "Pachi": a bright snap of high-passed noise over a short falling knock.
+Samples click() {
+    Samples s = silence(0.06);
+    Noise noise;
+    double previous = 0.0, high = 0.0;
+    double phase = 0.0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double n = noise.next();
+        high = 0.82 * (high + n - previous);  // one-pole high-pass, about 1.4 kHz
+        previous = n;
+        const double freq = 650.0 + 550.0 * std::exp(-t / 0.006);
+        phase += kTau * freq / kRate;
+        s[i] = 0.8 * envelope(t, 0.0004, 0.0035) * high + 0.75 * envelope(t, 0.0008, 0.009) * std::sin(phase);
+    }
+    fadeTail(s, 0.006);
+    normalise(s, -3.0);
+    return s;
+}
+
+// "Biyon": a spring let go. The pitch climbs two octaves while it wobbles
+// 24 times a second, the wobble and the loudness dying away together.
+Samples spring() {
+    const double length = 0.26;
+    Samples s = silence(length);
+    double phase = 0.0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double climb = 220.0 * std::pow(4.0, t / length);
+        const double wobble = 1.0 + 0.09 * std::exp(-t / 0.12) * std::sin(kTau * 24.0 * t);
+        phase += kTau * climb * wobble / kRate;
+        const double twang = std::sin(phase) + 0.3 * std::sin(2.0 * phase) + 0.1 * std::sin(3.0 * phase);
+        s[i] = envelope(t, 0.003, 0.09) * twang;
+    }
+    fadeTail(s, 0.02);
+    normalise(s, -3.0);
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: clicks <output folder>\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const bool ok = writeWav(dir + "/ti.wav", tick()) && writeWav(dir + "/pati.wav", click()) &&
+                    writeWav(dir + "/biyonUP.wav", spring());
+    if (!ok) {
+        std::fprintf(stderr, "clicks: cannot write into %s\n", dir.c_str());
+        return 1;
+    }
+    return 0;
+}
