@@ -94,16 +94,32 @@ void UpdateFrameClock(Game& game) {
 }
 
 float LimitFrameRate(Game& game, uint32_t target) {
+    FrameLimiter& l = game.limiter;
     const uint32_t now = game.frontEnd.NowMs();
-    const uint32_t previous = game.limiter.previousFrameTime;
-    const uint32_t elapsed = now - previous;
+    const uint32_t previous = l.previousFrameTime;
     double measured = 60.0;
-    if (previous != 0 && previous != now) measured = 1000.0 / elapsed;
-    if (target != 0 && measured > target) {
-        const auto sleep = static_cast<int64_t>(1000.0 / target - elapsed);
-        if (sleep > 0) game.frontEnd.SleepMs(static_cast<uint32_t>(sleep));
+    if (previous != 0 && previous != now) measured = 1000.0 / (now - previous);
+    // The sleep tops up the time this frame has been busy since the last
+    // wake, so each frame lasts one budget; measuring from the last frame's
+    // start instead would let a long sleep excuse the next frame from
+    // sleeping and the loop would run at nearly twice the rate. The
+    // millisecond truncation is carried over so frames average 1000/target.
+    uint32_t wake = now;
+    if (target != 0 && previous != 0 && previous != now) {
+        const double budget = 1000.0 / target;
+        const double busy = static_cast<double>(now - l.previousWakeTime);
+        if (busy < budget) {
+            const double wanted = budget - busy + l.sleepCarry;
+            const auto sleep = static_cast<uint32_t>(wanted);
+            l.sleepCarry = wanted - sleep;
+            if (sleep > 0) game.frontEnd.SleepMs(sleep);
+            wake = game.frontEnd.NowMs();
+        } else {
+            l.sleepCarry = 0.0;
+        }
     }
-    game.limiter.previousFrameTime = now;
+    l.previousFrameTime = now;
+    l.previousWakeTime = wake;
     return static_cast<float>(measured);
 }
 

@@ -25,7 +25,9 @@ struct FrameClock {
 };
 
 struct FrameLimiter {
-    uint32_t previousFrameTime = 0;
+    uint32_t previousFrameTime = 0;  // start of the previous frame, before its sleep
+    uint32_t previousWakeTime = 0;   // when the previous frame's sleep ended
+    double sleepCarry = 0.0;         // fraction of a millisecond owed to the next sleep
 };
 
 struct Input {

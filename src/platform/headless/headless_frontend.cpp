@@ -47,6 +47,7 @@ Result HeadlessFrontEnd::Present(const Surface& frame) {
         lastFrame_ = std::make_unique<Surface>(frame.Width(), frame.Height(), frame.Format());
     lastFrame_->BltFast(0, 0, frame, nullptr, false);
     ++presents_;
+    now_ += presentCostMs_;
     return Result::Ok;
 }
 

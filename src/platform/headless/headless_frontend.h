@@ -45,6 +45,9 @@ public:
     void SetWindowFormat(PixelFormat f) { windowFormat_ = f; }
     void FailWindowCreation(bool fail) { failWindow_ = fail; }
     void LoseNextPresent() { loseNextPresent_ = true; }
+    // Virtual time a present takes; without any cost every frame would start
+    // in the same millisecond and the pacing would never sleep.
+    void SetPresentCost(uint32_t ms) { presentCostMs_ = ms; }
 
     const Surface* LastFrame() const { return lastFrame_.get(); }
     uint32_t PresentCount() const { return presents_; }
@@ -79,6 +82,7 @@ private:
     std::string title_;
     std::unique_ptr<Surface> lastFrame_;
     uint32_t presents_ = 0;
+    uint32_t presentCostMs_ = 1;
     std::deque<WindowEvent> events_;
     std::deque<MessageAnswer> answers_;
     std::vector<AskedMessage> messages_;

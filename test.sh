@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: unit, scene, fuzz-corpus and
+# end-to-end (under Xvfb with openbox), then the unit tests once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+jobs="$(nproc)"
+bash "$here/scripts/setup.sh"
+
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C "$here/build"
+
+# A private X display with a window manager for the end-to-end tests.
+display=""
+cleanup() {
+  [[ -n "${wm_pid:-}" ]] && kill "$wm_pid" 2>/dev/null || true
+  [[ -n "${x_pid:-}" ]] && kill "$x_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+for n in $(seq 90 130); do
+  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+x_pid=$!
+for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1; done
+DISPLAY="$display" openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 0.5
+
+export DISPLAY="$display" NO_AT_BRIDGE=1 GDK_BACKEND=x11 SDL_AUDIODRIVER=dummy
+(cd "$here/build" && ctest --output-on-failure -j "$jobs")
+
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPOMURU_SANITIZE=ON \
+  -DPOMURU_BENCH=OFF -DPOMURU_RUN_DIR="$here/build-asan/run" >/dev/null
+ninja -C "$here/build-asan" pomuru_tests $(cd "$here/build-asan" && ninja -t targets all | grep -o '^[a-z_]*_fuzz_replay' | sort -u)
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$here/tests/lsan.supp":print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$here/build-asan" && ctest --output-on-failure -j "$jobs" -L unit)

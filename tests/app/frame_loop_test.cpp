@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "app/frame_loop.h"
+#include "app/random.h"
+#include "scene/scene.h"
+#include "support/headless_game.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+
+TEST(Random, SequenceAfterSeedZero) {
+    app::Random r;
+    app::SeedRandom(r, 0);
+    EXPECT_EQ(app::NextRandom(r), 38u);
+    EXPECT_EQ(app::NextRandom(r), 7719u);
+    EXPECT_EQ(app::NextRandom(r), 21238u);
+}
+
+TEST(FrameClock, SixtyThousandStaysAndSixtyThousandOneWraps) {
+    HeadlessGame g;
+    app::UpdateFrameClock(g.game);  // starts the clock
+    EXPECT_EQ(g.game.frameClock.ms, 0u);
+    g.fe.Advance(60000);
+    app::UpdateFrameClock(g.game);
+    EXPECT_EQ(g.game.frameClock.ms, 60000u);
+    EXPECT_EQ(g.game.frameClock.minutes, 0u);
+    g.fe.Advance(1);
+    app::UpdateFrameClock(g.game);
+    EXPECT_EQ(g.game.frameClock.ms, 1u);
+    EXPECT_EQ(g.game.frameClock.minutes, 1u);
+}
+
+TEST(FrameClock, LongGapSubtractsOneMinuteAFrame) {
+    HeadlessGame g;
+    app::UpdateFrameClock(g.game);
+    g.fe.Advance(150000);
+    app::UpdateFrameClock(g.game);
+    EXPECT_EQ(g.game.frameClock.ms, 90000u);
+    app::UpdateFrameClock(g.game);
+    EXPECT_EQ(g.game.frameClock.ms, 30000u);
+    EXPECT_EQ(g.game.frameClock.minutes, 2u);
+}
+
+TEST(FrameClock, SystemTimerWrapStillAddsTheGap) {
+    platform::HeadlessFrontEnd fe(0xFFFFFFF0u);
+    app::Game game(fe);
+    app::UpdateFrameClock(game);
+    fe.Advance(0x20);  // the 32-bit timer wraps to 0x10
+    app::UpdateFrameClock(game);
+    EXPECT_EQ(game.frameClock.ms, 0x20u);
+}
+
+TEST(LimitFrameRate, PacingCases) {
+    struct Case {
+        uint32_t frameMs;  // time the frame was busy since the previous one
+        float measured;
+        uint32_t slept;
+    };
+    const Case cases[] = {
+        {5, 200.0f, 11},        // tops a short frame up to 16.67 ms, truncated
+        {16, 62.5f, 0},         // 16.67 - 16 truncates to 0
+        {17, 1000.0f / 17, 0},  // a late frame does not sleep
+        {40, 25.0f, 0},
+    };
+    for (const Case& c : cases) {
+        HeadlessGame g;
+        EXPECT_FLOAT_EQ(app::LimitFrameRate(g.game, 60), 60.0f) << "first frame";
+        EXPECT_EQ(g.fe.SleptMs(), 0u) << "first frame does not sleep";
+        g.fe.Advance(c.frameMs);
+        EXPECT_FLOAT_EQ(app::LimitFrameRate(g.game, 60), c.measured) << c.frameMs;
+        EXPECT_EQ(g.fe.SleptMs(), c.slept) << c.frameMs;
+    }
+}
+
+TEST(LimitFrameRate, SameMillisecondMeasuresSixtyAndTargetZeroNeverSleeps) {
+    HeadlessGame g;
+    app::LimitFrameRate(g.game, 60);
+    EXPECT_FLOAT_EQ(app::LimitFrameRate(g.game, 60), 60.0f);
+    EXPECT_EQ(g.fe.SleptMs(), 0u);
+    g.fe.Advance(2);
+    EXPECT_FLOAT_EQ(app::LimitFrameRate(g.game, 0), 500.0f);
+    EXPECT_EQ(g.fe.SleptMs(), 0u);
+}
+
+TEST(LimitFrameRate, SteadyFramesAverageSixtyAndMeasureIt) {
+    for (uint32_t work : {1u, 5u, 12u}) {
+        HeadlessGame g;
+        app::LimitFrameRate(g.game, 60);
+        const uint32_t start = g.fe.NowMs();
+        float last = 0;
+        for (int i = 0; i < 600; ++i) {
+            g.fe.Advance(work);
+            last = app::LimitFrameRate(g.game, 60);
+        }
+        // 600 frames in ten seconds, whatever each frame costs below the budget.
+        EXPECT_NEAR(static_cast<double>(g.fe.NowMs() - start), 10000.0, 17.0) << work;
+        EXPECT_NEAR(last, 60.0f, 3.0f) << work;
+    }
+}
+
+TEST(StartUp, SeedsFromCalendarAndBuildsSceneZeroSurfaces) {
+    HeadlessGame g(1234);
+    ASSERT_TRUE(g.Start());
+    app::Random expected;
+    app::SeedRandom(expected, 1234);
+    EXPECT_EQ(g.game.random.seed, expected.seed);
+    EXPECT_EQ(g.fe.Title(), "ぽむるパネル");
+    const gfx::Display& d = g.game.display;
+    ASSERT_TRUE(d.BackBuffer && d.SceneSurface && d.WorkSurface && d.AtlasSurface);
+    EXPECT_EQ(d.BackBuffer->Format(), platform::PixelFormat::Xrgb8888);
+    EXPECT_EQ(d.SceneSurface->PixelAt(100, 100), 0u);
+    EXPECT_EQ(d.WorkSurface->PixelAt(639, 479), 0u);
+    EXPECT_NE(g.game.frameClock.lastTime, 0u);
+    EXPECT_FALSE(g.fe.CursorShown());
+    EXPECT_EQ(g.game.shell.AppActive, 1u);
+}
+
+TEST(StartUp, WindowFailureEndsBeforeAnyDisplayExists) {
+    HeadlessGame g;
+    g.fe.FailWindowCreation(true);
+    EXPECT_FALSE(g.Start());
+    EXPECT_TRUE(app::TraceContains(g.game.trace, "Windowの生成に失敗しました。"));
+    EXPECT_FALSE(g.game.display.DisplayDevice);
+}
+
+TEST(StartUp, SurfaceFailureIsTracedAndEnds) {
+    HeadlessGame g;
+    g.game.display.refuseSurfaces = 4;  // primary: video and system memory, back buffer likewise
+    EXPECT_FALSE(g.Start());
+    EXPECT_TRUE(app::TraceContains(g.game.trace, "DirectDrawの生成に失敗しました。"));
+}
+
+TEST(RunFrame, FramesRunAtSixtyAndPresentEachFrame) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    for (int i = 0; i < 60; ++i) g.Frame();
+    EXPECT_EQ(g.fe.PresentCount(), 60u);
+    // Each frame presents in 1 virtual ms and sleeps the rest of its budget.
+    EXPECT_NEAR(g.fe.SleptMs(), 59 * (1000.0 / 60 - 1), 2.0);
+    EXPECT_EQ(g.game.shell.CurrentScene, scene::kStart);
+}
+
+TEST(RunFrame, DisabledLeftButtonReadsZero) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    g.fe.ButtonDown();
+    g.game.shell.LeftButtonEnabled = 0;
+    g.Frame();
+    EXPECT_EQ(g.game.input.ButtonState, 0);
+    g.fe.ButtonUp();  // the release re-enables the button
+    g.Frame();
+    EXPECT_EQ(g.game.shell.LeftButtonEnabled, 1u);
+}
+
+TEST(RunFrame, ButtonStateReportsPressSincePollAndHeld) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    g.fe.ButtonDown();
+    g.Frame();
+    EXPECT_EQ(g.game.input.ButtonState, 0x8001);
+    g.Frame();
+    EXPECT_EQ(g.game.input.ButtonState, 0x8000);
+    g.fe.ButtonUp();
+    g.Frame();
+    EXPECT_EQ(g.game.input.ButtonState, 0);
+}
+
+TEST(RunFrame, QuitRequestReleasesEverythingAndReturnsZero) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    g.Frame();
+    g.game.shell.CurrentScene = scene::kQuit;
+    EXPECT_EQ(g.Frame(), 0);
+    EXPECT_FALSE(g.game.display.BackBuffer);
+    EXPECT_FALSE(g.game.display.DisplayDevice);
+    app::ReleaseAllResources(g.game);  // a second release does nothing
+    EXPECT_TRUE(g.game.shell.released);
+}
+
+TEST(RunFrame, LostPrimaryIsRebuiltInTheSameFrame) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    g.Frame();
+    g.game.display.WorkSurface->ColorFill(nullptr, 0x123456);
+    g.fe.LoseNextPresent();
+    g.Frame();
+    EXPECT_EQ(g.game.display.WorkSurface->PixelAt(0, 0), 0u) << "rebuilt black";
+    EXPECT_FALSE(g.game.display.PrimarySurface->IsLost());
+    g.Frame();
+    EXPECT_EQ(g.fe.PresentCount(), 2u);
+}
+
+TEST(MessageLoop, InactiveWindowRunsNoFrameAndTheGapLandsAtOnce) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    g.Frame();
+    const uint32_t msBefore = g.game.frameClock.ms;
+    platform::WindowEvent inactive;
+    inactive.kind = platform::WindowEvent::Kind::Activate;
+    inactive.value = 0;
+    g.fe.Queue(inactive);
+    g.PumpEvents();
+    EXPECT_EQ(g.game.shell.AppActive, 0u);
+    g.fe.Advance(5000);
+    EXPECT_EQ(g.game.frameClock.ms, msBefore);
+    platform::WindowEvent active = inactive;
+    active.value = 1;
+    g.fe.Queue(active);
+    g.Frame();
+    EXPECT_GE(g.game.frameClock.ms, msBefore + 5000);
+}
+
+TEST(MessageLoop, CloseEndsTheLoopCleanly) {
+    HeadlessGame g;
+    platform::WindowEvent close;
+    close.kind = platform::WindowEvent::Kind::Close;
+    ASSERT_TRUE(g.Start());
+    g.fe.Queue(close);
+    app::MessageLoop(g.game);
+    EXPECT_TRUE(g.game.shell.quitPosted);
+    EXPECT_TRUE(g.game.shell.released);
+    EXPECT_FALSE(g.fe.WindowExists());
+}
+
+TEST(Trace, KeepsTextsInMemory) {
+    app::Trace trace;
+    trace.echo = false;
+    app::DiagnosticTrace(trace, "ロックに失敗しました。");
+    EXPECT_TRUE(app::TraceContains(trace, "ロックに失敗しました。"));
+    EXPECT_FALSE(app::TraceContains(trace, "other"));
+}
+
+}  // namespace

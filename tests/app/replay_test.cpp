@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+
+#include "app/replay.h"
+
+namespace {
+
+TEST(ReplayScript, ParsesEveryCommand) {
+    const std::string text =
+        "# a comment\n"
+        "seed 42\n"
+        "0 move 10 20\n"
+        "100 down\n"
+        "150 up\n"
+        "200 click 320 240\n"
+        "300 wheel -2\n"
+        "400 key F1\n"
+        "500 drop \"/tmp/a b.jpg\" /tmp/c.bmp\n"
+        "600 answer ok\n"
+        "600 answer cancel\n"
+        "700 shot title\n"
+        "800 activate 0\n"
+        "900 close\n"
+        "until 1000\n";
+    app::ReplayScript s;
+    std::string error;
+    ASSERT_TRUE(app::ParseReplayScript(text, s, error)) << error;
+    EXPECT_EQ(s.seed, 42u);
+    EXPECT_EQ(s.until, 1000u);
+    ASSERT_EQ(s.commands.size(), 12u);
+    EXPECT_EQ(s.commands[6].paths, (std::vector<std::string>{"/tmp/a b.jpg", "/tmp/c.bmp"}));
+    EXPECT_EQ(s.commands[4].x, -2);
+    EXPECT_EQ(s.commands[9].text, "title");
+}
+
+TEST(ReplayScript, RejectsBadLinesWithNumberAndReason) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"0 move 1\n", "line 1: move takes x and y"},
+        {"0 move 1 2\n\n5 jump\n", "line 3: unknown command 'jump'"},
+        {"10 down\n5 up\n", "line 2: time goes backwards"},
+        {"0 down\nseed 3\n", "line 2: seed must come before the timed lines"},
+        {"abc down\n", "line 1: expected a time in milliseconds, seed or until, got 'abc'"},
+        {"0 shot ../x\n", "line 1: shot takes one file name without folders"},
+        {"0 answer maybe\n", "line 1: answer takes ok or cancel"},
+        {"0 drop \"unclosed\n", "line 1: unclosed quote"},
+        {"0 wheel 0\n", "line 1: wheel takes a non-zero step count"},
+    };
+    for (const auto& c : cases) {
+        app::ReplayScript s;
+        std::string error;
+        EXPECT_FALSE(app::ParseReplayScript(c.text, s, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(Replay, WritesTheShotAsPng) {
+    const auto dir = std::filesystem::temp_directory_path() / "pomuru_replay_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    app::ReplayScript s;
+    std::string error;
+    ASSERT_TRUE(app::ParseReplayScript("seed 1\n0 move 320 240\n500 shot first\nuntil 600\n", s, error));
+    EXPECT_EQ(app::RunReplay(s, dir.string(), error), 0) << error;
+    const auto png = dir / "first.png";
+    ASSERT_TRUE(std::filesystem::exists(png));
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), 640);
+    EXPECT_EQ(cairo_image_surface_get_height(image), 480);
+    cairo_surface_destroy(image);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

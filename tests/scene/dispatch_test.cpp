@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "gfx/draw.h"
+#include "scene/dispatch.h"
+#include "scene/restore.h"
+#include "support/headless_game.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+
+TEST(ChangeScene, EffectsOffRunsTheNewTickInTheSameFrame) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    g.game.shell.options.screenEffects = false;
+    EXPECT_EQ(scene::ChangeScene(g.game, scene::kStart), scene::kStart);
+    EXPECT_EQ(g.game.scenes.EnteredScene, scene::kStart);
+    EXPECT_EQ(g.game.scenes.TransitionActive, 0u);
+    EXPECT_EQ(scene::ChangeScene(g.game, scene::kSelect), scene::kSelect);
+}
+
+TEST(ChangeScene, StayingCostsNothingAndDrawsNoRandom) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    scene::ChangeScene(g.game, scene::kStart);
+    const uint32_t seed = g.game.random.seed;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(scene::ChangeScene(g.game, scene::kStart), scene::kStart);
+    EXPECT_EQ(g.game.random.seed, seed);
+}
+
+TEST(ChangeScene, EffectsOnCompletionFrameStillReturnsNine) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    app::Random expected = g.game.random;
+    const uint8_t number = static_cast<uint8_t>(app::NextRandom(expected) % 17 + 1);
+    // The entry frame is also the frame this effect completes on.
+    EXPECT_EQ(scene::StepSceneChange(g.game, scene::kSelect, true), scene::kTransitionFrame);
+    EXPECT_EQ(g.game.scenes.TransitionNumber, number);
+    EXPECT_EQ(g.game.scenes.EnteredScene, scene::kSelect);
+    EXPECT_EQ(scene::StepSceneChange(g.game, scene::kSelect, true), scene::kSelect);
+    EXPECT_EQ(g.game.scenes.TransitionActive, 0u);
+}
+
+TEST(ChangeScene, EntryRunsOncePerChangeEvenIfTheRequestChanges) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    g.game.scenes.TransitionActive = 1;  // a change already under way
+    g.game.scenes.TransitionNumber = 5;
+    const uint32_t seed = g.game.random.seed;
+    scene::StepSceneChange(g.game, scene::kScore, true);
+    EXPECT_EQ(g.game.random.seed, seed) << "no new effect is drawn";
+    EXPECT_EQ(g.game.scenes.TransitionNumber, 5);
+}
+
+TEST(RunFrame, FirstFrameEntersTheTitleAndTransitionFramesSetBusy) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    EXPECT_EQ(g.game.scenes.EnteredScene, scene::kQuit);
+    EXPECT_EQ(g.Frame(), scene::kStart);
+    EXPECT_EQ(g.game.scenes.EnteredScene, scene::kStart);
+    EXPECT_EQ(g.game.shell.TransitionBusy, 0u);
+}
+
+TEST(EnterScene, OutgoingScreenBecomesTheWorkSurface) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    gfx::FillSurfaceRect(*g.game.display.BackBuffer, nullptr, 0x0000FF);
+    scene::EnterScene(g.game, scene::kSelect);
+    EXPECT_EQ(g.game.display.WorkSurface->PixelAt(10, 10), 0xFF0000u);
+    EXPECT_FALSE(g.game.display.SceneSurface) << "released for a scene other than OPTION or SCORE";
+}
+
+TEST(EnterScene, OptionAndScoreKeepTheBackground) {
+    for (uint8_t id : {scene::kOption, scene::kScore}) {
+        HeadlessGame g;
+        ASSERT_TRUE(g.Start());
+        platform::Surface* before = g.game.display.SceneSurface.get();
+        scene::EnterScene(g.game, id);
+        EXPECT_EQ(g.game.display.SceneSurface.get(), before);
+    }
+}
+
+TEST(RestoreSurfacesDraw, SceneZeroGivesBlackSurfacesAndAKeyedAtlas) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    gfx::FillSurfaceRect(*g.game.display.BackBuffer, nullptr, 0xFFFFFF);
+    EXPECT_EQ(scene::RestoreSurfacesDraw(g.game, scene::kQuit), 1);
+    const gfx::Display& d = g.game.display;
+    EXPECT_EQ(d.BackBuffer->PixelAt(5, 5), 0u);
+    EXPECT_EQ(d.SceneSurface->PixelAt(5, 5), 0u);
+    EXPECT_EQ(d.WorkSurface->PixelAt(5, 5), 0u);
+    ASSERT_TRUE(d.AtlasSurface);
+    ASSERT_TRUE(d.AtlasSurface->ColorKey().has_value());
+    EXPECT_EQ(*d.AtlasSurface->ColorKey(), d.AtlasSurface->PixelAt(0, 0));
+}
+
+TEST(RestoreSurfacesDraw, FailuresNameTheSurface) {
+    {
+        HeadlessGame g;
+        ASSERT_TRUE(g.Start());
+        g.game.display.refuseSurfaces = 2;
+        EXPECT_EQ(scene::RestoreSurfacesDraw(g.game, scene::kQuit), 0);
+        EXPECT_TRUE(app::TraceContains(g.game.trace, "RestoreSurfacesDraw:サーフェイス③の読みこみに失敗"));
+    }
+    {
+        HeadlessGame g;
+        ASSERT_TRUE(g.Start());
+        // Work surface succeeds; the atlas resource and its fallback are refused.
+        g.game.display.refuseSurfaces = 0;
+        EXPECT_EQ(scene::RestoreSurfacesDraw(g.game, scene::kQuit), 1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// A fresh game on the headless front end, started and ready to step.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/frame_loop.h"
+#include "app/game.h"
+#include "platform/headless/headless_frontend.h"
+
+namespace testing_support {
+
+struct HeadlessGame {
+    explicit HeadlessGame(uint32_t seed = 0) : fe(1000000, seed), game(fe) { game.trace.echo = false; }
+
+    bool Start() {
+        if (!app::StartUp(game)) return false;
+        PumpEvents();
+        return true;
+    }
+    void PumpEvents() {
+        platform::WindowEvent e;
+        while (!game.shell.quitPosted && fe.PollEvent(e)) app::HandleWindowEvent(game, e);
+    }
+    uint8_t Frame() {
+        PumpEvents();
+        return app::RunFrame(game, 1);
+    }
+
+    platform::HeadlessFrontEnd fe;
+    app::Game game;
+};
+
+}  // namespace testing_support
