@@ -95,7 +95,7 @@ fi
 # pitch contour's variance (above 1 the intonation swings more: livelier).
 pitch=11
 alpha=0.47
-speed=1.08
+speed=1.0
 lively=1.25
 
 # -R seeds sox's dither so that every run writes the same bytes.
@@ -127,10 +127,11 @@ ask() {
 finish() {
   shape="equalizer 3200 1.2q +3 equalizer 180 1q -2"
   if [ "${3:-dry}" = echo ]; then
-    # A call across a hall: three repeats and a short reverb, trimmed again
-    # where the tail falls under -50 dB and faded out over its last 0.15 s.
-    sx "$1" -b 16 "$out/$2.wav" $shape pad 0 1.2 \
-      echos 0.8 0.6 170 0.45 340 0.25 510 0.12 reverb 15 50 40 \
+    # A call across a hall: repeats a quarter second apart, so that they
+    # come after the words rather than into them, and a short reverb; trimmed
+    # again where the tail falls under -50 dB, faded over its last 0.15 s.
+    sx "$1" -b 16 "$out/$2.wav" $shape fade t 0.003 pad 0 1.3 \
+      echos 0.8 0.6 260 0.42 520 0.2 780 0.09 reverb 15 50 40 \
       reverse silence 1 0.004 -50d fade t 0.15 reverse norm -1 rate -v 44100
   else
     sx "$1" -b 16 "$out/$2.wav" $shape \
@@ -144,29 +145,31 @@ voice() {
   finish "$scratch/$1.wav" "$1" "${5:-dry}"
 }
 
-voice pomuruPanelEco "ポムルパネル！" 1 1.0 echo
-voice "Let'sPanelEco" "レッツパネル！" 1 1.0 echo
-voice yoshaaEco "よっしゃー！" 2 1.0 echo
-voice uwaaEco "うわぁー！" 1 1.0 echo
-voice mairimasuEco "参ります！" 0 1.05 echo
-voice kakoEco "過去！" 0 0.95 echo
+# The synthesiser reads in a brisk, even manner; long vowels (ー) and a
+# slightly slower pace turn the words into calls.
+voice pomuruPanelEco "ポムルパネル！" 1 0.92 echo
+voice "Let'sPanelEco" "レッツパネル！" 1 0.95 echo
+voice yoshaaEco "よっしゃーー！" 2 0.95 echo
+voice uwaaEco "うわぁーー！" 0 0.85 echo
+voice mairimasuEco "参りまーす！" 1 0.95 echo
+voice kakoEco "過去！" 0 0.9 echo
 voice osha "おっしゃ！" 1 0.95
-voice hazime "始め！" 1
+voice hazime "始めっ！" 1
 voice pashepae_2 "パシェパエ！" 1
-voice orya "おりゃっ！" 2
-voice ganbaruzo "頑張るぞ！" 1
-voice mazemaze "まぜまぜ！" 1
-voice ikuze "いくぜ！" 1
-voice baibai "バイバイ！" 1
+voice orya "おりゃーっ！" 2
+voice ganbaruzo "頑張るぞー！" 1
+voice mazemaze "まぜまぜー！" 1
+voice ikuze "いくぜっ！" 1
+voice baibai "バイバーイ！" 1
 
 say "$scratch/junnbihaii.wav" "準備はいい？"
 ask "$scratch/junnbihaii.wav"
 finish "$scratch/junnbihaii.wav" junnbihaii
 
 # Sung rather than said: the second call a tone higher, after a short breath
-# (the synthesiser's own pause at a comma is twice as long).
-say "$scratch/ikuze1.wav" "いくぜ！" 1 1.12
-say "$scratch/ikuze2.wav" "いくぜ！" 3 1.12
+# (the synthesiser's own pause at a comma is four times as long).
+say "$scratch/ikuze1.wav" "いくぜっ！" 1 1.05
+say "$scratch/ikuze2.wav" "いくぜっ！" 3 1.05
 sx "$scratch/ikuze1.wav" "$scratch/ikuze1p.wav" pad 0 0.08
 sx "$scratch/ikuze1p.wav" "$scratch/ikuze2.wav" "$scratch/ikuzeikuze.wav"
 finish "$scratch/ikuzeikuze.wav" ikuzeikuze
