@@ -16,12 +16,59 @@ Channel ChannelOf(uint32_t mask) {
 
 int ResultCode(platform::Result r) { return static_cast<int>(r); }
 
+// The common layouts with their shifts known at compile time, so the
+// compiler can wash many pixels per instruction. Every intermediate value
+// of the 16-bit formula stays below 2^15 (63 * 255 + 62 * 255), so 16-bit
+// lanes are exact.
+template <uint32_t RedShift, uint32_t GreenShift, uint32_t RedMask, uint32_t GreenMask, uint32_t BlueMask>
+__attribute__((target_clones("avx2", "default"), optimize("O3"))) void BlendFixed16(
+    uint8_t* bits, int32_t pitch, int32_t width, int32_t height, uint16_t inv, uint16_t preR, uint16_t preG,
+    uint16_t preB) {
+    for (int32_t y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint16_t*>(bits + static_cast<size_t>(y) * pitch);
+        for (int32_t x = 0; x < width; ++x) {
+            const uint16_t p = row[x];
+            const auto vr = static_cast<uint16_t>(static_cast<uint16_t>(((p & RedMask) >> RedShift) * inv + preR) >> 8);
+            const auto vg =
+                static_cast<uint16_t>(static_cast<uint16_t>(((p & GreenMask) >> GreenShift) * inv + preG) >> 8);
+            const auto vb = static_cast<uint16_t>(static_cast<uint16_t>((p & BlueMask) * inv + preB) >> 8);
+            row[x] = static_cast<uint16_t>((vr << RedShift) | (vg << GreenShift) | vb);
+        }
+    }
+}
+
+__attribute__((target_clones("avx2", "default"), optimize("O3"))) void BlendFixed8888(
+    uint8_t* bits, int32_t pitch, int32_t width, int32_t height, uint32_t inv, uint32_t preR, uint32_t preG,
+    uint32_t preB) {
+    for (int32_t y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<size_t>(y) * pitch);
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t vr = (((p >> 16) & 0xFF) * inv + preR) >> 8;
+            const uint32_t vg = (((p >> 8) & 0xFF) * inv + preG) >> 8;
+            const uint32_t vb = ((p & 0xFF) * inv + preB) >> 8;
+            row[x] = (vr << 16) + (vg << 8) + vb;
+        }
+    }
+}
+
 void BlendPixels16(const platform::Lock& lock, uint32_t colour, uint8_t alpha) {
     const Channel r = ChannelOf(lock.masks.red), g = ChannelOf(lock.masks.green), b = ChannelOf(lock.masks.blue);
     const uint32_t a = alpha, inv = 255 - a;
     const uint32_t preR = ((r.max * (colour & 0xFF)) >> 8) * a;
     const uint32_t preG = ((g.max * ((colour >> 8) & 0xFF)) >> 8) * a;
     const uint32_t preB = ((b.max * ((colour >> 16) & 0xFF)) >> 8) * a;
+    const auto u16 = [](uint32_t v) { return static_cast<uint16_t>(v); };
+    if (lock.masks.red == 0xF800 && lock.masks.green == 0x07E0 && lock.masks.blue == 0x001F) {
+        BlendFixed16<11, 5, 0xF800, 0x07E0, 0x001F>(lock.bits, lock.pitch, lock.width, lock.height, u16(inv),
+                                                     u16(preR), u16(preG), u16(preB));
+        return;
+    }
+    if (lock.masks.red == 0x7C00 && lock.masks.green == 0x03E0 && lock.masks.blue == 0x001F) {
+        BlendFixed16<10, 5, 0x7C00, 0x03E0, 0x001F>(lock.bits, lock.pitch, lock.width, lock.height, u16(inv),
+                                                     u16(preR), u16(preG), u16(preB));
+        return;
+    }
     for (int32_t y = 0; y < lock.height; ++y) {
         auto* row = reinterpret_cast<uint16_t*>(lock.bits + static_cast<size_t>(y) * lock.pitch);
         for (int32_t x = 0; x < lock.width; ++x) {
@@ -41,6 +88,10 @@ void BlendPixels32(const platform::Lock& lock, uint32_t colour, uint8_t alpha) {
     const uint32_t preR = ((colour & 0xFF) & r.max) * a;
     const uint32_t preG = (((colour >> 8) & 0xFF) & g.max) * a;
     const uint32_t preB = (((colour >> 16) & 0xFF) & b.max) * a;
+    if (lock.masks.red == 0xFF0000 && lock.masks.green == 0x00FF00 && lock.masks.blue == 0x0000FF) {
+        BlendFixed8888(lock.bits, lock.pitch, lock.width, lock.height, inv, preR, preG, preB);
+        return;
+    }
     for (int32_t y = 0; y < lock.height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(lock.bits + static_cast<size_t>(y) * lock.pitch);
         for (int32_t x = 0; x < lock.width; ++x) {
