@@ -1,0 +1,207 @@
+// The embedded sprite atlas: its file format, its colour key and a piece at
+// every place the scenes copy from.
+#include "resources/atlas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    uint8_t r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+constexpr Rgb kKey{0, 1, 0};
+
+uint32_t Le32(std::span<const uint8_t> b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
+uint16_t Le16(std::span<const uint8_t> b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+
+// A 24-bit bottom-up bitmap decoded to top-down rows.
+class Atlas {
+public:
+    explicit Atlas(std::span<const uint8_t> file) : file_(file) {}
+    bool Valid() const { return file_.size() == 54 + 640 * 480 * 3 && file_[0] == 'B' && file_[1] == 'M'; }
+    Rgb At(int x, int y) const {
+        const size_t at = 54 + static_cast<size_t>(479 - y) * 1920 + static_cast<size_t>(x) * 3;
+        return {file_[at + 2], file_[at + 1], file_[at]};
+    }
+    bool Drawn(int x, int y) const { return !(At(x, y) == kKey); }
+    int DrawnIn(int l, int t, int r, int b) const {
+        int n = 0;
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x) n += Drawn(x, y);
+        return n;
+    }
+
+private:
+    std::span<const uint8_t> file_;
+};
+
+class AtlasTest : public ::testing::Test {
+protected:
+    Atlas atlas{resources::AtlasBitmap()};
+};
+
+TEST_F(AtlasTest, IsA640By480TwentyFourBitBottomUpBitmap) {
+    const std::span<const uint8_t> f = resources::AtlasBitmap();
+    ASSERT_TRUE(atlas.Valid());
+    EXPECT_EQ(Le32(f, 2), f.size());    // file size
+    EXPECT_EQ(Le32(f, 10), 54u);        // pixels follow the two headers
+    EXPECT_EQ(Le32(f, 14), 40u);        // BITMAPINFOHEADER
+    EXPECT_EQ(Le32(f, 18), 640u);
+    EXPECT_EQ(Le32(f, 22), 480u);       // positive height: rows bottom-up
+    EXPECT_EQ(Le16(f, 26), 1);
+    EXPECT_EQ(Le16(f, 28), 24);
+    EXPECT_EQ(Le32(f, 30), 0u);         // uncompressed
+    EXPECT_EQ(resources::BitmapResource(resources::kAtlasResourceId).data(), f.data());
+    EXPECT_TRUE(resources::BitmapResource(101).empty());
+}
+
+TEST_F(AtlasTest, TopLeftPixelIsTheKeyColour) {
+    ASSERT_TRUE(atlas.Valid());
+    EXPECT_EQ(atlas.At(0, 0), kKey);
+}
+
+// Every drawn pixel must stay visible where the atlas is keyed: not the key
+// itself in 32 bits, and not a colour that 5-6-5 or 5-5-5 reduces to 0,
+// which is what the key becomes in 16 bits.
+TEST_F(AtlasTest, NoDrawnPixelTurnsIntoTheKeyInSixteenBits) {
+    ASSERT_TRUE(atlas.Valid());
+    int vanishing = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const Rgb c = atlas.At(x, y);
+            if (c == kKey) continue;
+            vanishing += c.r < 8 && c.g < 8 && c.b < 8;
+        }
+    }
+    EXPECT_EQ(vanishing, 0);
+}
+
+// Cells of the words, one glyph (or two squeezed kana) each: every one must
+// hold a glyph, inked through its middle so the hop shows a letter.
+TEST_F(AtlasTest, EveryWordCellHoldsAGlyph) {
+    ASSERT_TRUE(atlas.Valid());
+    struct Word {
+        const char* name;
+        int x, y, cells, height;
+    };
+    const Word words[] = {
+        {"title logo", 0, 0, 9, 32},    {"Let's!", 288, 0, 2, 32},     {"パネル", 352, 0, 3, 32},
+        {"の", 448, 0, 1, 32},          {"過去", 480, 0, 2, 32},        {"掟", 544, 0, 1, 32},
+        {"登録", 576, 0, 2, 32},        {"終る", 384, 32, 2, 32},       {"戻る", 448, 32, 2, 32},
+        {"name word", 512, 32, 4, 32},  {"COMPLETE", 256, 64, 8, 32},   {"スタート", 512, 64, 4, 32},
+        {"次へ", 32, 192, 2, 32},       {"前へ", 96, 192, 2, 32},       {"らんだむ", 96, 256, 4, 32},
+        {"リタイヤ", 224, 416, 4, 32},  {"FPS", 352, 416, 3, 32},       {"on off", 448, 416, 2, 32},
+        {"サウンド", 512, 416, 2, 32},  {"SE", 576, 416, 2, 32},        {"全削除", 224, 448, 3, 32},
+        {"切替エフェクト", 320, 448, 4, 32}, {"もう無理", 448, 448, 2, 32},
+        {"無理", 544, 448, 2, 32},      {"digits", 192, 96, 10, 64},
+    };
+    for (const Word& w : words) {
+        for (int c = 0; c < w.cells; ++c) {
+            const int l = w.x + 32 * c;
+            SCOPED_TRACE(std::string(w.name) + " cell " + std::to_string(c));
+            EXPECT_GE(atlas.DrawnIn(l, w.y, l + 32, w.y + w.height), 32 * w.height / 8);
+            EXPECT_GT(atlas.DrawnIn(l + 8, w.y + w.height / 4, l + 24, w.y + w.height * 3 / 4), 0);
+        }
+    }
+}
+
+// The pieces the scenes copy by fixed rectangles (left, top, right, bottom),
+// each with the share of its area that must be drawn.
+TEST_F(AtlasTest, EveryPieceIsWhereTheScenesCopyIt) {
+    ASSERT_TRUE(atlas.Valid());
+    struct Piece {
+        const char* name;
+        int l, t, r, b;
+        double share;
+    };
+    const Piece pieces[] = {
+        {"board border corner TL", 0, 32, 16, 48, 0.3},   {"board border corner TR", 32, 32, 48, 48, 0.3},
+        {"board border corner BL", 0, 64, 16, 80, 0.3},   {"board border corner BR", 32, 64, 48, 80, 0.3},
+        {"board border top", 16, 32, 32, 48, 0.5},        {"board border left", 0, 48, 16, 64, 0.5},
+        {"yellow ball", 64, 32, 96, 64, 0.6},            {"dark ball", 96, 32, 128, 64, 0.6},
+        {"light ball", 128, 32, 160, 64, 0.6},           {"down button", 160, 32, 192, 64, 0.7},
+        {"up button", 192, 32, 224, 64, 0.7},            {"red ball", 64, 64, 96, 96, 0.6},
+        {"down pressed", 160, 64, 192, 96, 0.7},         {"up pressed", 192, 64, 224, 96, 0.7},
+        {"style 0 corner", 0, 96, 32, 128, 0.05},        {"style 1 corner", 64, 96, 96, 128, 0.2},
+        {"style 2 corner", 128, 96, 160, 128, 0.2},      {"scribble 1", 512, 96, 640, 128, 0.2},
+        {"scribble 2", 512, 128, 640, 160, 0.2},         {"count box rows", 192, 192, 224, 224, 0.8},
+        {"count box columns", 192, 224, 224, 256, 0.8},  {"list-bar thumb", 0, 208, 16, 224, 0.4},
+        {"list bar", 0, 224, 192, 240, 0.8},             {"number box", 0, 256, 96, 288, 0.8},
+        {"name box top", 0, 288, 224, 304, 0.4},         {"name box bottom", 0, 336, 224, 352, 0.4},
+        {"preview frame", 224, 160, 608, 416, 0.15},     {"walking pose 1", 608, 160, 640, 192, 0.3},
+        {"walking pose 2", 608, 192, 640, 224, 0.3},     {"walking pose 3", 608, 224, 640, 256, 0.3},
+        {"ornament BR", 0, 352, 64, 416, 0.2},           {"ornament BL", 64, 352, 128, 416, 0.2},
+        {"ornament TR", 0, 416, 64, 480, 0.2},           {"ornament TL", 64, 416, 128, 480, 0.2},
+        {"level lamps across", 128, 352, 224, 384, 0.5}, {"level lamps down", 160, 384, 192, 480, 0.5},
+        {"screen top edge", 128, 438, 159, 442, 1.0},    {"screen bottom edge", 128, 443, 159, 448, 1.0},
+        {"screen side edges", 128, 448, 135, 480, 1.0},  {"gold bar", 192, 448, 223, 463, 0.7},
+        {"striped bar 1", 192, 384, 224, 399, 0.7},      {"striped bar 2", 192, 416, 224, 430, 0.7},
+        {"options tile", 608, 448, 640, 480, 1.0},
+    };
+    for (const Piece& p : pieces) {
+        SCOPED_TRACE(p.name);
+        const int area = (p.r - p.l) * (p.b - p.t);
+        EXPECT_GE(atlas.DrawnIn(p.l, p.t, p.r, p.b), static_cast<int>(area * p.share));
+    }
+}
+
+// The pointer sprite is centred on the pointer: each of its frames must be
+// solid at the middle of its cell.
+TEST_F(AtlasTest, PointerFramesAreSolidAtTheirMiddle) {
+    ASSERT_TRUE(atlas.Valid());
+    for (int x : {224, 256, 288, 320, 352}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(atlas.DrawnIn(x + 12, 44, x + 20, 52), 64);
+    }
+}
+
+// Windows where the game shows something under a frame: the preview area,
+// the selected name in the name box, and the slot the connector passes.
+TEST_F(AtlasTest, FramesLeaveTheirWindowsClear) {
+    ASSERT_TRUE(atlas.Valid());
+    EXPECT_EQ(atlas.DrawnIn(249, 175, 566, 396), 0);  // preview (277, 38)-(602, 267) drawn at (256, 27)
+    EXPECT_EQ(atlas.DrawnIn(32, 312, 208, 332), 0);   // names at (64, 168) in the box drawn at (32, 144)
+    EXPECT_EQ(atlas.DrawnIn(226, 306, 244, 315), 0);  // connector at y 170 to 185, x 245 to 277
+}
+
+// Pieces that the game stretches must not change along the stretch, or the
+// stretched bar would show a smear of whatever sits at the sampled column.
+TEST_F(AtlasTest, StretchedSlicesAreUniformAlongTheirLength) {
+    ASSERT_TRUE(atlas.Valid());
+    struct Slice {
+        const char* name;
+        int l, t, r, b;
+        bool alongX;
+    };
+    const Slice slices[] = {
+        {"board border top", 16, 32, 32, 48, true},     {"board border bottom", 16, 64, 32, 80, true},
+        {"board border left", 0, 48, 16, 64, false},    {"board border right", 32, 48, 48, 64, false},
+        {"screen top", 128, 438, 159, 442, true},       {"screen bottom", 128, 443, 159, 448, true},
+        {"screen sides", 128, 448, 135, 480, false},
+    };
+    for (const Slice& s : slices) {
+        SCOPED_TRACE(s.name);
+        int changes = 0;
+        for (int y = s.t; y < s.b; ++y)
+            for (int x = s.l; x < s.r; ++x)
+                changes += s.alongX ? !(atlas.At(x, y) == atlas.At(s.l, y)) : !(atlas.At(x, y) == atlas.At(x, s.t));
+        EXPECT_EQ(changes, 0);
+    }
+    // The two-pixel slices of the puzzle-frame bars.
+    for (int style = 0; style < 3; ++style) {
+        const int x0 = 64 * style;
+        SCOPED_TRACE(style);
+        for (int y = 96; y < 128; ++y) EXPECT_EQ(atlas.At(x0 + 47, y), atlas.At(x0 + 48, y));
+        for (int x = x0; x < x0 + 32; ++x) EXPECT_EQ(atlas.At(x, 143), atlas.At(x, 144));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// Words, one glyph (or a squeezed group of glyphs) per cell, so the game's
+// hopping-letters effect lifts each cell on its own.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+namespace atlas {
+
+struct GradientStop {
+    double at;
+    Rgb c;
+};
+
+struct LetterStyle {
+    const char* family;
+    int weight;            // PangoWeight
+    double size;           // em size in pixels
+    double body;           // extra width added round every stroke of the font
+    double outline;        // dark rim beyond the body
+    Rgb ink;               // colour of the rim
+    std::vector<GradientStop> fill;  // top (0) to bottom (1) of the letter height
+    double gloss;          // strength of the light band over the upper half
+    const char* reference; // glyph whose height sets the baseline and the gradient
+    // Kanji are dense: they get a thinner body and rim and a larger size so
+    // their strokes stay apart.
+    double kanjiSize = 0;
+    double kanjiBody = 0;
+    double kanjiOutline = 0;
+    // A light bevel between the rim and the body, of this width (0: none).
+    double bevel = 0;
+    Rgb bevelColour{255, 255, 255};
+    // Lay several glyphs in one cell out one by one with a gap between them
+    // (for kana squeezed two to a cell) instead of as one run of text.
+    bool splitGlyphs = false;
+};
+
+LetterStyle CandyStyle();   // orange-yellow, dark outline: the Japanese words
+LetterStyle MetalStyle();   // grey metal: the Latin words
+LetterStyle DigitStyle();   // large digits, 32 x 64
+
+// Draws each string centred in its own cellW x cellH cell, left to right from
+// (x, y). A string of several glyphs is squeezed sideways to fit its cell;
+// `squeeze` (0 < s <= 1) narrows every cell alike, for words that must put
+// two glyphs in one cell.
+// With `joined`, the first cell's glyphs lean right and the last cell's left,
+// so a word split over cells reads as one word.
+void DrawCells(cairo_t* cr, double x, double y, const std::vector<std::string>& cells, const LetterStyle& style,
+               double cellW = 32, double cellH = 32, double squeeze = 1.0, bool joined = false);
+
+// One cell on its own; lean 0 centres it, 1 pushes it right, -1 left.
+void DrawCell(cairo_t* cr, Box cell, const std::string& text, const LetterStyle& style, double squeeze, int lean);
+
+}  // namespace atlas
