@@ -3,6 +3,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -126,6 +128,12 @@ GtkFrontEnd::GtkFrontEnd() {
 }
 
 GtkFrontEnd::~GtkFrontEnd() {
+    // A measuring aid for developers, not a game setting.
+    if (std::getenv("POMURU_PAINT_STATS") && paints_ > 1 && lastPaintMs_ != firstPaintMs_) {
+        const double seconds = (lastPaintMs_ - firstPaintMs_) / 1000.0;
+        std::fprintf(stderr, "painted %llu frames in %.2f s: %.1f per second\n",
+                     static_cast<unsigned long long>(paints_), seconds, (paints_ - 1) / seconds);
+    }
     DestroyMainWindow();
     cairo_surface_destroy(image_);
 }
@@ -258,11 +266,39 @@ Result GtkFrontEnd::Present(const Surface& frame) {
         }
     }
     cairo_surface_mark_dirty(image_);
-    gtk_widget_queue_draw(area_);
+    PaintNow();
     return Result::Ok;
 }
 
+void GtkFrontEnd::PaintNow() {
+    // Painting inside the frame, rather than waiting for GTK's frame clock,
+    // shows every frame the game presents: the two clocks otherwise beat
+    // and a frame is lost now and then.
+    GdkWindow* top = window_ ? gtk_widget_get_window(window_) : nullptr;
+    if (!top || !gtk_widget_get_mapped(area_) ||
+        (gdk_window_get_state(top) & GDK_WINDOW_STATE_ICONIFIED) != 0) {
+        gtk_widget_queue_draw(area_);
+        return;
+    }
+    GtkAllocation a;
+    gtk_widget_get_allocation(area_, &a);
+    const cairo_rectangle_int_t rect{a.x, a.y, a.width, a.height};
+    cairo_region_t* region = cairo_region_create_rectangle(&rect);
+    GdkDrawingContext* context = gdk_window_begin_draw_frame(top, region);
+    if (context) {
+        cairo_t* cr = gdk_drawing_context_get_cairo_context(context);
+        cairo_save(cr);
+        cairo_translate(cr, a.x, a.y);
+        Paint(cr, a.width, a.height);
+        cairo_restore(cr);
+        gdk_window_end_draw_frame(top, context);
+    }
+    cairo_region_destroy(region);
+}
+
 void GtkFrontEnd::Paint(cairo_t* cr, int width, int height) {
+    lastPaintMs_ = NowMs();
+    if (paints_++ == 0) firstPaintMs_ = lastPaintMs_;
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     const double scale = std::max(0.01, std::min(width / double(kWidth), height / double(kHeight)));

@@ -36,6 +36,7 @@ public:
     void Push(WindowEvent event) { events_.push_back(std::move(event)); }
     void NoteButtonPress() { pressedSincePoll_ = true; }
     void Paint(cairo_t* cr, int width, int height);
+    void PaintNow();
     GtkWidget* Area() const { return area_; }
     void Forget() { window_ = nullptr; area_ = nullptr; }
     // Maps widget coordinates to the 640 x 480 game area.
@@ -49,6 +50,9 @@ private:
     bool pressedSincePoll_ = false;
     bool cursorHidden_ = false;
     bool fullScreen_ = false;
+    // Paint statistics for measuring the real painted rate.
+    uint64_t paints_ = 0;
+    uint32_t firstPaintMs_ = 0, lastPaintMs_ = 0;
 };
 
 }  // namespace platform
