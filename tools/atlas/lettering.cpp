@@ -209,14 +209,14 @@ LetterStyle CandyStyle() {
             .gloss = 0.55,
             .reference = "田",
             .kanjiSize = 29.0,
-            .kanjiBody = 0.5,
+            .kanjiBody = 0.62,
             .kanjiOutline = 1.5};
 }
 
 LetterStyle MetalStyle() {
     return {.family = "DejaVu Sans",
             .weight = PANGO_WEIGHT_BOLD,
-            .size = 31.0,
+            .size = 34.0,
             .body = 0.5,
             .outline = 1.9,
             .ink = {24, 26, 40},
@@ -246,6 +246,50 @@ LetterStyle DigitStyle() {
 
 void DrawCell(cairo_t* cr, Box cell, const std::string& text, const LetterStyle& style, double squeeze, int lean) {
     DrawOneCell(cr, cell, text, style, squeeze, lean);
+}
+
+void DrawPlate(cairo_t* cr, Box cell, const std::string& text, bool lit) {
+    cairo_save(cr);
+    cairo_rectangle(cr, cell.x, cell.y, cell.w, cell.h);
+    cairo_clip(cr);
+    const double l = cell.x + 1, t = cell.y + 7, w = cell.w - 2, h = 18;
+    RoundedRect(cr, l, t + 1, w, h, 7);
+    SetRgb(cr, kInkBlue);
+    cairo_fill(cr);
+    RoundedRect(cr, l, t, w, h, 7);
+    SetRgb(cr, kInkBlue);
+    cairo_fill(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, t + 1, 0, t + h - 1);
+    const Rgb top = lit ? Rgb{255, 255, 255} : Rgb{196, 200, 212};
+    const Rgb mid = lit ? Rgb{196, 206, 226} : Rgb{130, 136, 152};
+    const Rgb low = lit ? Rgb{150, 162, 190} : Rgb{100, 106, 122};
+    AddStop(g, 0, top);
+    AddStop(g, 0.48, mid);
+    AddStop(g, 0.52, Scale(mid, 0.9));
+    AddStop(g, 1, low);
+    RoundedRect(cr, l + 1.2, t + 1.2, w - 2.4, h - 2.4, 5.8);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+
+    LetterStyle style{.family = "DejaVu Sans", .weight = PANGO_WEIGHT_BOLD, .size = 14.5, .reference = "o"};
+    cairo_identity_matrix(cr);
+    PangoLayout* layout = MakeLayout(cr, style, text);
+    const InkBox ink = InkOf(layout);
+    const double sx = std::min(1.0, (w - 6) / ink.w);
+    const double tx = cell.x + cell.w / 2 - (ink.x + ink.w / 2) * sx, ty = t + h / 2 - (ink.y + ink.h / 2) - 0.3;
+    for (int pass = 0; pass < 2; ++pass) {
+        // A light edge below, then the dark letters: pressed into the plate.
+        cairo_save(cr);
+        cairo_translate(cr, tx, ty + (pass == 0 ? 0.9 : 0));
+        cairo_scale(cr, sx, 1);
+        pango_cairo_layout_path(cr, layout);
+        cairo_restore(cr);
+        SetRgb(cr, pass == 0 ? Rgb{255, 255, 255} : (lit ? Rgb{30, 40, 80} : Rgb{52, 56, 72}));
+        cairo_fill(cr);
+    }
+    g_object_unref(layout);
+    cairo_restore(cr);
 }
 
 void DrawCells(cairo_t* cr, double x, double y, const std::vector<std::string>& cells, const LetterStyle& style,

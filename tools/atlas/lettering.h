@@ -17,15 +17,15 @@ struct GradientStop {
 };
 
 struct LetterStyle {
-    const char* family;
-    int weight;            // PangoWeight
-    double size;           // em size in pixels
-    double body;           // extra width added round every stroke of the font
-    double outline;        // dark rim beyond the body
-    Rgb ink;               // colour of the rim
-    std::vector<GradientStop> fill;  // top (0) to bottom (1) of the letter height
-    double gloss;          // strength of the light band over the upper half
-    const char* reference; // glyph whose height sets the baseline and the gradient
+    const char* family = "MotoyaLMaru";
+    int weight = 400;          // PangoWeight
+    double size = 26;          // em size in pixels
+    double body = 0;           // extra width added round every stroke of the font
+    double outline = 0;        // dark rim beyond the body
+    Rgb ink{0, 0, 0};          // colour of the rim
+    std::vector<GradientStop> fill{};  // top (0) to bottom (1) of the letter height
+    double gloss = 0;          // strength of the light band over the upper half
+    const char* reference = "田";  // glyph whose height sets the baseline and the gradient
     // Kanji are dense: they get a thinner body and rim and a larger size so
     // their strokes stay apart.
     double kanjiSize = 0;
@@ -54,5 +54,9 @@ void DrawCells(cairo_t* cr, double x, double y, const std::vector<std::string>& 
 
 // One cell on its own; lean 0 centres it, 1 pushes it right, -1 left.
 void DrawCell(cairo_t* cr, Box cell, const std::string& text, const LetterStyle& style, double squeeze, int lean);
+
+// A small metal plate with the word pressed into it (the option marks);
+// `lit` gives the brighter plate.
+void DrawPlate(cairo_t* cr, Box cell, const std::string& text, bool lit);
 
 }  // namespace atlas

@@ -22,7 +22,7 @@ void DrawWords(cairo_t* cr) {
     LetterStyle latin = candy;  // Latin words among the Japanese ones
     latin.family = "Comic Neue";
     latin.weight = 700;
-    latin.size = 28;
+    latin.size = 29;
     latin.body = 0.7;
     latin.outline = 1.8;
     latin.reference = "E";
@@ -54,10 +54,8 @@ void DrawWords(cairo_t* cr) {
     // Bottom rows: play-scene buttons and options.
     DrawCells(cr, 224, 416, {"リ", "タ", "イ", "ヤ"}, candy);
     DrawCells(cr, 352, 416, {"F", "P", "S"}, latin);
-    LetterStyle small = MetalStyle();
-    small.size = 19;
-    small.reference = "o";
-    DrawCells(cr, 448, 416, {"on", "off"}, small);
+    DrawPlate(cr, {448, 416, 32, 32}, "on", true);
+    DrawPlate(cr, {480, 416, 32, 32}, "off", false);
     DrawCells(cr, 512, 416, {"サウ", "ンド"}, narrow, 32, 32, 0.66, true);
     DrawCells(cr, 576, 416, {"S", "E"}, latin);
     DrawCells(cr, 224, 448, {"全", "削", "除"}, candy);
