@@ -1,19 +1,55 @@
-// Placeholder until the sound effects land: the state struct and the calls
-// the rest of the game makes. The audio module owns this file.
+// Sound effects: wave clips in three shared slots. A clip restarts from its
+// beginning each time it is played; one still sounding when its slot is
+// loaded anew plays on to its end. Without a sound device every operation
+// does nothing and the game goes on silent.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "app/options.h"
+#include "app/trace.h"
+#include "platform/audio.h"
 
 namespace audio {
 
 enum class Slot : uint8_t { Effect1 = 0, Effect2 = 1, Effect3 = 2 };
 
-struct Sound {};
+// One whole clip, or none.
+using SoundBuffer = std::unique_ptr<platform::Clip>;
 
-// Restarts the clip in the slot from its beginning; nothing while sound
-// effects are off or the slot is empty. Returns the play request's result.
-inline int PlaySoundEffect(Sound&, const app::OptionFlags&, Slot) { return 0; }
+struct Sound {
+    std::shared_ptr<platform::AudioDevice> SoundDevice;
+    // The frame-loop scenes use slots 1 and 2; scene entry and the slide
+    // click use slot 3.
+    SoundBuffer EffectSlot1;
+    SoundBuffer EffectSlot2;
+    SoundBuffer EffectSlot3;
+};
+
+// Opens the sound device. Without one the failure is traced and the game
+// runs silent; it never stops the game.
+void InitSound(Sound& sound, app::Trace& trace);
+
+// The whole clip of a wave file, or none for a missing or damaged file (and
+// always none without a sound device).
+SoundBuffer LoadSoundEffect(const Sound& sound, const std::string& path);
+
+// Restarts the clip from its beginning, cutting it off if it still sounds.
+// 1 when it was started; 0 for no clip, or while sound effects are off.
+int PlaySoundEffect(const SoundBuffer& buffer, const app::OptionFlags& options);
+int PlaySoundEffect(Sound& sound, const app::OptionFlags& options, Slot slot);
+
+SoundBuffer& EffectSlot(Sound& sound, Slot slot);
+
+// The slot receives the clip of path (or none); the clip it held plays on.
+void LoadEffect(Sound& sound, Slot slot, const std::string& path);
+// LoadEffect, then PlaySoundEffect on that slot.
+int LoadAndPlay(Sound& sound, const app::OptionFlags& options, Slot slot, const std::string& path);
+
+// Empties slots 3, 2 and 1 and closes the device once the music has let go
+// of it too. May run more than once.
+void ReleaseSound(Sound& sound);
 
 }  // namespace audio

@@ -1,0 +1,95 @@
+#include "audio/music.h"
+
+#include <cstdio>
+
+#include "audio/midi_file.h"
+
+namespace audio {
+
+namespace {
+
+// Far beyond any song; a bound on what a damaged file makes us read.
+constexpr long kMaxMidiBytes = 16L << 20;
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = size > 0 && size <= kMaxMidiBytes && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        out.resize(static_cast<size_t>(size));
+        ok = std::fread(out.data(), 1, out.size(), file) == out.size();
+    }
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace
+
+void InitMusic(Music& music, const Sound& sound, app::Trace& trace, const std::string& soundFont) {
+    if (music.MusicPerformance) return;
+    if (!sound.SoundDevice) {
+        app::DiagnosticTrace(trace, "パフォーマンスの初期化に失敗しました。");
+        return;
+    }
+    std::string error;
+    music.MusicPerformance = platform::MusicSynth::Create(sound.SoundDevice, soundFont, error);
+    if (music.MusicPerformance) return;
+    app::DiagnosticTrace(trace, "デフォルト・ポートの選択に失敗");
+    app::DiagnosticTrace(trace, "音色ファイル " + soundFont +
+                                    " を読み込めないため、音楽なしで続けます（Debian の timgm6mb-soundfont "
+                                    "パッケージが入れるファイルです）。");
+}
+
+Segment LoadMusic(Music& music, app::Trace& trace, const std::string& path) {
+    auto segment = std::make_unique<MusicSegment>();
+    if (!ReadWholeFile(path, segment->midi) || !IsPlayableMidiFile(segment->midi.data(), segment->midi.size())) {
+        app::DiagnosticTrace(trace, "MIDIファイルの読み込みに失敗しました。");
+        return nullptr;
+    }
+    segment->serial = music.nextSerial++;
+    if (music.nextSerial == 0) music.nextSerial = 1;
+    return segment;
+}
+
+bool PlayMusic(Music& music, const MusicSegment* segment, bool loop) {
+    if (!segment || !music.MusicPerformance) return false;
+    if (!music.MusicPerformance->Play(segment->midi, loop)) {
+        music.playingSerial = 0;
+        return false;
+    }
+    music.playingSerial = segment->serial;
+    return true;
+}
+
+bool StopMusic(Music& music, const MusicSegment* segment) {
+    if (!music.MusicPerformance) return true;
+    if (segment && segment->serial != music.playingSerial) return true;
+    music.MusicPerformance->Stop();
+    music.playingSerial = 0;
+    return true;
+}
+
+void SwitchMusic(Music& music, app::Trace& trace, const app::OptionFlags& options, const std::string& path) {
+    StopMusic(music, music.CurrentMusic.get());
+    music.CurrentMusic = LoadMusic(music, trace, path);
+    if (options.music) PlayMusic(music, music.CurrentMusic.get(), true);
+}
+
+void ToggleMusicOption(Music& music, app::OptionFlags& options) {
+    if (options.music) {
+        StopMusic(music, music.CurrentMusic.get());
+    } else {
+        PlayMusic(music, music.CurrentMusic.get(), true);
+    }
+    options.music = !options.music;
+}
+
+void ReleaseMusic(Music& music) {
+    StopMusic(music, nullptr);
+    music.CurrentMusic.reset();
+    music.MusicPerformance.reset();
+}
+
+}  // namespace audio

@@ -1,0 +1,311 @@
+#include "audio/music.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "audio/midi_file.h"
+#include "audio_fixtures.h"
+
+namespace {
+
+using namespace audio_fixtures;
+using platform::MixerHold;
+
+constexpr uint64_t kSecond = 44100;
+// Songs of one short note: 0.1 s of sound at the top of each 1 s pass.
+constexpr uint64_t kSongFrames = kSecond;
+
+class MusicOnDisk : public testing::Test {
+protected:
+    void SetUp() override {
+        trace.echo = false;
+        audio::InitSound(sound, trace);
+        ASSERT_TRUE(sound.SoundDevice);
+        audio::InitMusic(music, sound, trace);
+        ASSERT_TRUE(music.MusicPerformance) << "needs " << audio::kSoundFontPath;
+        marker = audio::LoadSoundEffect(sound, out.dir().Write("marker.wav", MarkerWave()));
+        ASSERT_TRUE(marker);
+        markerFrame = At([&] { marker->Play(); });
+        WaitFor(markerFrame + 1);
+        song = out.dir().Write("song.mid", OneNoteSong(96, 960));
+        // Sounding throughout, however late a loaded machine lets the test act.
+        longNote = out.dir().Write("long.mid", OneNoteSong(960 * 8, 960 * 9));
+    }
+
+    template <typename Action>
+    uint64_t At(Action action) {
+        MixerHold hold(*sound.SoundDevice);
+        action();
+        return hold.Frame();
+    }
+
+    void WaitFor(uint64_t frame) { ASSERT_TRUE(WaitForFrame(*sound.SoundDevice, frame)); }
+
+    std::vector<StereoFrame> Played() {
+        marker.reset();
+        audio::ReleaseMusic(music);
+        audio::ReleaseSound(sound);
+        std::vector<StereoFrame> frames = AlignToMarker(out.Frames(), markerFrame);
+        EXPECT_FALSE(frames.empty()) << "marker clip not found in the output";
+        return frames;
+    }
+
+    // The first frame at or after from whose level passes threshold.
+    static uint64_t Onset(const std::vector<StereoFrame>& frames, uint64_t from, int threshold = 300) {
+        for (uint64_t i = from; i < frames.size(); ++i) {
+            if (std::abs(frames[i].left) > threshold || std::abs(frames[i].right) > threshold) return i;
+        }
+        return frames.size();
+    }
+
+    static int Peak(const std::vector<StereoFrame>& frames, uint64_t from, uint64_t to) {
+        int peak = 0;
+        for (uint64_t i = from; i < to && i < frames.size(); ++i)
+            peak = std::max({peak, std::abs(frames[i].left), std::abs(frames[i].right)});
+        return peak;
+    }
+
+    DiskOutput out;
+    app::Trace trace;
+    app::OptionFlags options;
+    audio::Sound sound;
+    audio::Music music;
+    audio::SoundBuffer marker;
+    uint64_t markerFrame = 0;
+    std::string song;
+    std::string longNote;
+};
+
+TEST_F(MusicOnDisk, ASongLoopsFromItsTopWithoutAGap) {
+    music.CurrentMusic = audio::LoadMusic(music, trace, song);
+    ASSERT_TRUE(music.CurrentMusic);
+    const uint64_t start = At([&] { EXPECT_TRUE(audio::PlayMusic(music, music.CurrentMusic.get(), true)); });
+    WaitFor(start + 3 * kSongFrames + kSecond / 2);
+
+    const std::vector<StereoFrame> frames = Played();
+    for (uint64_t pass = 0; pass < 4; ++pass) {
+        const uint64_t top = start + pass * kSongFrames;
+        // The note's tail has died away before each pass begins anew.
+        if (pass > 0) {
+            EXPECT_LT(Peak(frames, top - kSecond / 20, top), 20) << "pass " << pass;
+        }
+        const uint64_t onset = Onset(frames, top - (pass > 0 ? kSecond / 20 : 0));
+        EXPECT_GE(onset, top) << "pass " << pass;
+        EXPECT_LE(onset, top + kSecond / 100) << "pass " << pass;
+    }
+}
+
+TEST_F(MusicOnDisk, StopSilencesAtOnce) {
+    audio::Segment a = audio::LoadMusic(music, trace, longNote);
+    audio::Segment b = audio::LoadMusic(music, trace, longNote);
+    ASSERT_TRUE(a && b);
+    const uint64_t played = At([&] { EXPECT_TRUE(audio::PlayMusic(music, a.get(), true)); });
+    WaitFor(played + 2048);
+    const uint64_t otherStopped = At([&] { EXPECT_TRUE(audio::StopMusic(music, b.get())); });
+    WaitFor(otherStopped + 1024);
+    const uint64_t allStopped = At([&] { EXPECT_TRUE(audio::StopMusic(music, nullptr)); });
+    WaitFor(allStopped + 4096);
+    const uint64_t replayed = At([&] { EXPECT_TRUE(audio::PlayMusic(music, a.get(), true)); });
+    WaitFor(replayed + 2048);
+    const uint64_t stopped = At([&] { EXPECT_TRUE(audio::StopMusic(music, a.get())); });
+    WaitFor(stopped + 4096);
+
+    const std::vector<StereoFrame> frames = Played();
+    EXPECT_GT(Peak(frames, allStopped - 512, allStopped), 100) << "another song's stop silenced this one";
+    EXPECT_TRUE(Silent(frames, allStopped, replayed));
+    EXPECT_GT(Peak(frames, stopped - 512, stopped), 100);
+    EXPECT_TRUE(Silent(frames, stopped, stopped + 4096));
+}
+
+TEST_F(MusicOnDisk, SwitchingTheOptionOffAndOnStartsTheSongAgain) {
+    music.CurrentMusic = audio::LoadMusic(music, trace, song);
+    const uint64_t started = At([&] { audio::PlayMusic(music, music.CurrentMusic.get(), true); });
+    // Well past the note: resuming here would stay quiet for 0.4 s.
+    WaitFor(started + kSongFrames * 6 / 10);
+    const uint64_t off = At([&] { audio::ToggleMusicOption(music, options); });
+    EXPECT_FALSE(options.music);
+    WaitFor(off + kSecond / 5);
+    const uint64_t on = At([&] { audio::ToggleMusicOption(music, options); });
+    EXPECT_TRUE(options.music);
+    WaitFor(on + kSongFrames + kSecond / 5);
+
+    const std::vector<StereoFrame> frames = Played();
+    EXPECT_TRUE(Silent(frames, off, on));
+    const uint64_t onset = Onset(frames, on);
+    EXPECT_GE(onset, on);
+    EXPECT_LE(onset, on + kSecond / 100) << "the song did not start from its top";
+    const uint64_t nextPass = Onset(frames, on + kSongFrames - kSecond / 20);
+    EXPECT_GE(nextPass, on + kSongFrames);
+    EXPECT_LE(nextPass, on + kSongFrames + kSecond / 100);
+}
+
+TEST_F(MusicOnDisk, ASceneChangeToAMissingSongLeavesSilence) {
+    const uint64_t started = At([&] { audio::SwitchMusic(music, trace, options, longNote); });
+    ASSERT_TRUE(music.CurrentMusic);
+    WaitFor(started + 4096);
+    const uint64_t changed = At([&] { audio::SwitchMusic(music, trace, options, out.dir().File("MIDI/bgm_.mid")); });
+    EXPECT_FALSE(music.CurrentMusic);
+    EXPECT_TRUE(app::TraceContains(trace, "MIDIファイルの読み込みに失敗しました。"));
+    EXPECT_FALSE(audio::PlayMusic(music, music.CurrentMusic.get(), true));
+    WaitFor(changed + 4096);
+
+    const std::vector<StereoFrame> frames = Played();
+    EXPECT_GT(Peak(frames, changed - 512, changed), 100);
+    EXPECT_TRUE(Silent(frames, changed, changed + 4096));
+}
+
+TEST_F(MusicOnDisk, TheGamesOwnSongsLoad) {
+    const std::filesystem::path folder = std::filesystem::path(POMURU_SOURCE_DIR) / "assets" / "MIDI";
+    for (const char* name : {"bgm.mid", "bgm_.mid"}) {
+        EXPECT_TRUE(audio::LoadMusic(music, trace, (folder / name).string())) << name;
+    }
+}
+
+TEST(MusicWithoutSoundFont, TheGameGoesOnSilent) {
+    DiskOutput out;
+    app::Trace trace;
+    trace.echo = false;
+    app::OptionFlags options;
+    audio::Sound sound;
+    audio::Music music;
+    audio::InitSound(sound, trace);
+    ASSERT_TRUE(sound.SoundDevice);
+    const std::string missing = out.dir().File("no/such.sf2");
+    audio::InitMusic(music, sound, trace, missing);
+    EXPECT_FALSE(music.MusicPerformance);
+    EXPECT_TRUE(app::TraceContains(trace, "デフォルト・ポートの選択に失敗"));
+    EXPECT_TRUE(std::any_of(trace.lines.begin(), trace.lines.end(),
+                            [&](const std::string& line) { return line.find(missing) != std::string::npos; }))
+        << "the message does not name the soundfont";
+
+    audio::SwitchMusic(music, trace, options, out.dir().Write("song.mid", OneNoteSong(96, 960)));
+    EXPECT_TRUE(music.CurrentMusic);
+    EXPECT_FALSE(audio::PlayMusic(music, music.CurrentMusic.get(), true));
+    audio::ToggleMusicOption(music, options);
+    audio::ToggleMusicOption(music, options);
+    EXPECT_TRUE(options.music);
+    audio::ReleaseMusic(music);
+    audio::ReleaseMusic(music);
+    audio::ReleaseSound(sound);
+}
+
+TEST(MusicWithoutDevice, TheGameGoesOnSilent) {
+    TempDir dir;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    app::Trace trace;
+    trace.echo = false;
+    app::OptionFlags options;
+    audio::Sound sound;
+    audio::Music music;
+    audio::InitSound(sound, trace);
+    audio::InitMusic(music, sound, trace);
+    EXPECT_FALSE(music.MusicPerformance);
+    EXPECT_TRUE(app::TraceContains(trace, "パフォーマンスの初期化に失敗しました。"));
+    audio::SwitchMusic(music, trace, options, dir.Write("song.mid", OneNoteSong(96, 960)));
+    EXPECT_TRUE(music.CurrentMusic);
+    EXPECT_FALSE(audio::PlayMusic(music, music.CurrentMusic.get(), true));
+    EXPECT_TRUE(audio::StopMusic(music, nullptr));
+    audio::ReleaseMusic(music);
+    audio::ReleaseSound(sound);
+    audio::ReleaseMusic(music);
+}
+
+// ---------------------------------------------------------------- MIDI files
+
+Bytes Track(std::initializer_list<uint8_t> events) { return Bytes(events); }
+
+struct MidiCase {
+    const char* name;
+    Bytes file;
+    bool playable;
+};
+
+class MidiFiles : public testing::TestWithParam<MidiCase> {};
+
+TEST_P(MidiFiles, AreCheckedBeforeTheyPlay) {
+    const MidiCase& c = GetParam();
+    EXPECT_EQ(audio::IsPlayableMidiFile(c.file.data(), c.file.size()), c.playable);
+    TempDir dir;
+    audio::Music music;
+    app::Trace trace;
+    trace.echo = false;
+    EXPECT_EQ(audio::LoadMusic(music, trace, dir.Write("song.mid", c.file)) != nullptr, c.playable);
+    EXPECT_EQ(app::TraceContains(trace, "MIDIファイルの読み込みに失敗しました。"), !c.playable);
+}
+
+const Bytes kEnd = {0x00, 0xFF, 0x2F, 0x00};
+
+Bytes WithEnd(Bytes track) {
+    Append(track, kEnd);
+    return track;
+}
+
+Bytes Header(uint16_t format, uint16_t tracks, uint16_t division, uint32_t length = 6) {
+    Bytes out;
+    Append(out, "MThd");
+    Be32(out, length);
+    Be16(out, format);
+    Be16(out, tracks);
+    Be16(out, division);
+    if (length > 6) out.resize(out.size() + length - 6, 0);
+    return out;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) Append(out, p);
+    return out;
+}
+
+Bytes TrackChunk(const Bytes& body, const char* id = "MTrk") { return Concat({Bytes(id, id + 4), [&] {
+                                                                                  Bytes len;
+                                                                                  Be32(len, static_cast<uint32_t>(body.size()));
+                                                                                  return len;
+                                                                              }(),
+                                                                              body}); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MidiFiles,
+    testing::Values(
+        MidiCase{"OneNote", OneNoteSong(96, 960), true},
+        MidiCase{"RunningStatusAndSysEx",
+                 Smf({WithEnd(Track({0x00, 0xF0, 0x03, 0x7E, 0x09, 0xF7, 0x00, 0x90, 0x40, 0x64, 0x60, 0x40, 0x00,
+                                     0x00, 0xC1, 0x05, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}))}),
+                 true},
+        MidiCase{"FormatOneWithForeignChunk",
+                 Concat({Header(1, 2, 96), TrackChunk({1, 2, 3}, "XFIH"), TrackChunk(kEnd), TrackChunk(kEnd)}), true},
+        MidiCase{"LongerHeader", Concat({Header(0, 1, 96, 8), TrackChunk(kEnd)}), true},
+        MidiCase{"Empty", {}, false},
+        MidiCase{"NotMidi", Riff({Chunk("data", {1, 2, 3, 4})}), false},
+        MidiCase{"ShortHeader", Concat({Header(0, 1, 96, 4), TrackChunk(kEnd)}), false},
+        MidiCase{"FormatTwo", Concat({Header(2, 1, 96), TrackChunk(kEnd)}), false},
+        MidiCase{"NoTracks", Concat({Header(0, 0, 96)}), false},
+        MidiCase{"SmpteTime", Concat({Header(0, 1, 0xE728), TrackChunk(kEnd)}), false},
+        MidiCase{"ZeroDivision", Concat({Header(0, 1, 0), TrackChunk(kEnd)}), false},
+        MidiCase{"FewerTracksThanStated", Concat({Header(1, 2, 96), TrackChunk(kEnd)}), false},
+        MidiCase{"TrackChunkPastTheEnd", [] {
+                     Bytes f = OneNoteSong(96, 960);
+                     f[21] = static_cast<uint8_t>(f[21] + 1);  // track length one byte too long
+                     return f;
+                 }(),
+                 false},
+        MidiCase{"NoEndOfTrack", Smf({Track({0x00, 0x90, 0x40, 0x64})}), false},
+        MidiCase{"EventCutShort", Smf({Track({0x00, 0x90, 0x40})}), false},
+        MidiCase{"RunningStatusWithoutStatus", Smf({WithEnd(Track({0x00, 0x40, 0x64}))}), false},
+        MidiCase{"FiveByteDelta", Smf({WithEnd(Track({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 0x40, 0x64}))}), false},
+        MidiCase{"SystemCommonInFile", Smf({WithEnd(Track({0x00, 0xF2, 0x00, 0x00}))}), false},
+        MidiCase{"MetaLengthPastTrack", Smf({Track({0x00, 0xFF, 0x01, 0x7F, 'a'})}), false}),
+    [](const testing::TestParamInfo<MidiCase>& info) { return std::string(info.param.name); });
+
+TEST(MidiFiles, AMissingFileIsTraced) {
+    audio::Music music;
+    app::Trace trace;
+    trace.echo = false;
+    EXPECT_FALSE(audio::LoadMusic(music, trace, "/nonexistent/MIDI/bgm.mid"));
+    EXPECT_TRUE(app::TraceContains(trace, "MIDIファイルの読み込みに失敗しました。"));
+}
+
+}  // namespace
