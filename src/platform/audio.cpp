@@ -177,7 +177,7 @@ bool ConvertClip(const WaveFormat& format, const uint8_t* data, size_t size, Uin
     src.rate = static_cast<int>(format.samplesPerSec);
     const bool ok = format.formatTag == kWaveFormatPcm || format.formatTag == kWaveFormatIeeeFloat
                         ? PcmSource(format, data, frames, src)
-                        : DecodedSource(format, data, frames * format.blockAlign, src);
+                        : DecodedSource(format, data, size, src);  // SDL decodes a short last block too
     if (!ok || src.channels < 1 || src.channels > 8 || src.rate < static_cast<int>(kMinClipRate) ||
         src.rate > static_cast<int>(kMaxClipRate))
         return false;
@@ -205,8 +205,12 @@ bool ConvertClip(const WaveFormat& format, const uint8_t* data, size_t size, Uin
         }
         outSize = static_cast<Uint32>(cvt.len_cvt) / 4 * 4;
     }
+    if (outSize == 0) {
+        SDL_free(buffer);
+        return false;
+    }
     out = buffer;
-    return outSize > 0;
+    return true;
 }
 
 }  // namespace
