@@ -48,6 +48,10 @@ bool StartUp(Game& game) {
         DiagnosticTrace(game.trace, "サーフェイスの初期化に失敗しました。");
         return false;
     }
+    // Without a sound device or the soundfont the game plays on silently.
+    audio::InitSound(game.sound, game.trace);
+    audio::InitMusic(game.music, game.sound, game.trace);
+    audio::SwitchMusic(game.music, game.trace, game.shell.options, "MIDI/bgm.mid");
     UpdateFrameClock(game);
     fe.ShowSystemCursor(false);
     return true;
@@ -188,6 +192,8 @@ void ReleaseAllResources(Game& game) {
     if (game.shell.released) return;
     game.shell.released = true;
     gfx::ReleaseDisplay(game.display, true);
+    audio::ReleaseMusic(game.music);
+    audio::ReleaseSound(game.sound);
 }
 
 }  // namespace app

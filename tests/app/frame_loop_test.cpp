@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/frame_loop.h"
 #include "app/random.h"
 #include "scene/scene.h"
@@ -229,6 +232,28 @@ TEST(Trace, KeepsTextsInMemory) {
     app::DiagnosticTrace(trace, "ロックに失敗しました。");
     EXPECT_TRUE(app::TraceContains(trace, "ロックに失敗しました。"));
     EXPECT_FALSE(app::TraceContains(trace, "other"));
+}
+
+}  // namespace
+
+namespace {
+
+// Start-up opens the sound device and starts the menu music when the music
+// option is on; with it off the song is loaded but silent.
+TEST(StartUp, MenuMusicPlaysFromTheStartWhenTheOptionIsOn) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(POMURU_SOURCE_DIR "/assets");
+    for (bool musicOn : {true, false}) {
+        HeadlessGame g;
+        g.game.shell.options.music = musicOn;
+        ASSERT_TRUE(g.Start());
+        EXPECT_TRUE(g.game.music.CurrentMusic) << "MIDI/bgm.mid is loaded";
+        EXPECT_EQ(g.game.music.playingSerial != 0, musicOn);
+        app::ReleaseAllResources(g.game);
+        EXPECT_EQ(g.game.music.playingSerial, 0u);
+    }
+    std::filesystem::current_path(previous);
 }
 
 }  // namespace
