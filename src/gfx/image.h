@@ -1,16 +1,33 @@
-// Picture loading and fitting. The image module owns this file.
+// Picture loading and fitting: a bitmap or JPEG file, or the built-in
+// bitmap resource, on a new 640 x 480 surface. A picture of exactly that
+// size is copied as it is; any other is scaled uniformly to touch two
+// opposite edges and centred on black.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "gfx/display.h"
 
 namespace gfx {
 
-// A new 640 x 480 surface holding the picture at path fitted and centred on
-// black, or none.
+enum class PictureKind : uint8_t { None, Bitmap, Jpeg, Gif };
+
+// Told by the last three characters of the path, in any case.
+PictureKind PictureKindOf(const std::string& path);
+
+// The part of a width x height target that a w x h picture fills when
+// scaled uniformly and centred; the whole target when any size is 0.
+void FitRectangle(Rect& out, int32_t width, int32_t height, int32_t w, int32_t h);
+
+// None for a missing, unreadable, undecodable or oversized picture and for
+// kinds without a decoder (GIF).
 SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platform::MemoryPlacement placement);
-// The built-in bitmap resource (112, the sprite atlas) on a new surface, or none.
+// The bitmap resource with the given number (112, the sprite atlas), or none.
 SurfacePtr LoadResourceToSurface(Display& display, int resourceId, platform::MemoryPlacement placement);
+// A bitmap file held in memory, loaded as a bitmap file would be.
+SurfacePtr LoadBitmapBytesToSurface(Display& display, std::span<const uint8_t> bytes,
+                                    platform::MemoryPlacement placement);
 
 }  // namespace gfx

@@ -1,0 +1,48 @@
+// The picture loader on arbitrary bytes saved as a bitmap file, and the
+// same bytes loaded from memory as the built-in atlas is: every input must
+// end in a 640 x 480 surface or in none, without a crash or a leak.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "gfx/display.h"
+#include "gfx/image.h"
+
+namespace {
+
+// One scratch file per process, so that parallel fuzzing jobs do not share.
+const std::string& ScratchPath() {
+    static const std::string path = [] {
+        const std::string p = (std::filesystem::temp_directory_path() /
+                               ("pomuru_bmp_fuzz_" + std::to_string(::getpid()) + ".bmp"))
+                                  .string();
+        std::atexit([] { std::remove(ScratchPath().c_str()); });
+        return p;
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string& path = ScratchPath();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+
+    gfx::Display display;
+    display.DisplayDevice = std::make_unique<gfx::Device>();
+    display.DisplayDevice->format = platform::PixelFormat::Rgb565;
+    const gfx::SurfacePtr surface = gfx::LoadImageToSurface(display, path, platform::MemoryPlacement::Video);
+    if (surface && (surface->Width() != gfx::kScreenWidth || surface->Height() != gfx::kScreenHeight)) std::abort();
+    const gfx::SurfacePtr fromMemory =
+        gfx::LoadBitmapBytesToSurface(display, {data, size}, platform::MemoryPlacement::Video);
+    // The file and the memory roads share one decoder.
+    if ((fromMemory != nullptr) != (surface != nullptr)) std::abort();
+    return 0;
+}

@@ -1,0 +1,157 @@
+#include "platform/bitmap_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kChunkBytes = 64 * 1024;
+
+uint32_t Le16(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8; }
+uint32_t Le32(const uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
+
+struct LoaderHandle {
+    GdkPixbufLoader* loader = nullptr;
+    ~LoaderHandle() {
+        if (!loader) return;
+        // A loader must be closed before its last reference goes; an error
+        // on this close is of no interest any more.
+        gdk_pixbuf_loader_close(loader, nullptr);
+        g_object_unref(loader);
+    }
+};
+
+void CountRows(GdkPixbufLoader*, gint, gint, gint, gint height, gpointer rows) {
+    *static_cast<int64_t*>(rows) += height;
+}
+
+// Run-length pictures start out cleared and may end early by design; rows
+// of any other kind arrive one by one, and a file that ends before the last
+// one would leave the rest of the picture as uninitialised memory.
+bool RunLengthEncoded(std::span<const uint8_t> head) {
+    if (head.size() < 34 || Le32(head.data() + 14) < 40) return false;
+    const uint32_t compression = Le32(head.data() + 30);
+    return compression == 1 || compression == 2;
+}
+
+// The one loader is chosen by name: a file that only calls itself a bitmap
+// must not reach the decoders of other formats.
+struct BitmapLoader {
+    LoaderHandle handle;
+    bool failed = false;
+    bool wholeRowsNeeded = true;
+    int64_t rowsDelivered = 0;
+
+    explicit BitmapLoader(std::span<const uint8_t> head) : wholeRowsNeeded(!RunLengthEncoded(head)) {
+        handle.loader = gdk_pixbuf_loader_new_with_type("bmp", nullptr);
+        failed = handle.loader == nullptr;
+        if (!failed) g_signal_connect(handle.loader, "area-updated", G_CALLBACK(CountRows), &rowsDelivered);
+    }
+
+    void Write(const uint8_t* data, size_t size) {
+        if (failed || size == 0) return;
+        failed = !gdk_pixbuf_loader_write(handle.loader, data, size, nullptr);
+    }
+
+    bool Finish(uint64_t maxPixels, DecodedBitmap& out) {
+        if (failed) return false;
+        GdkPixbufLoader* loader = handle.loader;
+        handle.loader = nullptr;
+        const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+        GdkPixbuf* pixbuf = closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+        if (pixbuf) g_object_ref(pixbuf);
+        g_object_unref(loader);
+        if (!pixbuf) return false;
+        std::shared_ptr<void> owner(pixbuf, g_object_unref);
+        const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
+        const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+        if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > maxPixels) return false;
+        if (wholeRowsNeeded && rowsDelivered < height) return false;
+        if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 ||
+            (channels != 3 && channels != 4))
+            return false;
+        out.width = width;
+        out.height = height;
+        out.rowStride = gdk_pixbuf_get_rowstride(pixbuf);
+        out.channels = channels;
+        out.pixels = gdk_pixbuf_read_pixels(pixbuf);
+        out.owner = std::move(owner);
+        return true;
+    }
+};
+
+// What the loader would otherwise trust blindly: it reserves buffers as
+// large as the header and pixel offsets declare before it has seen the
+// bytes, so a few bytes declaring gigabytes must be turned away here.
+bool HeadersAllowed(std::span<const uint8_t> head, uint64_t fileBytes, uint64_t maxPixels) {
+    uint32_t width = 0, height = 0;
+    if (!BitmapDeclaredSize(head, width, height) || uint64_t{width} * height > maxPixels) return false;
+    const uint32_t infoSize = Le32(head.data() + 14);
+    constexpr uint32_t kKnownSizes[] = {12, 40, 52, 56, 64, 108, 124};
+    if (std::find(std::begin(kKnownSizes), std::end(kKnownSizes), infoSize) == std::end(kKnownSizes)) return false;
+    const uint32_t pixelOffset = Le32(head.data() + 10);
+    return 14 + uint64_t{infoSize} <= fileBytes && pixelOffset <= fileBytes;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+bool BitmapDeclaredSize(std::span<const uint8_t> head, uint32_t& width, uint32_t& height) {
+    if (head.size() < 22 || head[0] != 'B' || head[1] != 'M') return false;
+    const uint32_t infoSize = Le32(head.data() + 14);
+    if (infoSize == 12) {
+        width = Le16(head.data() + 18);
+        height = Le16(head.data() + 20);
+    } else {
+        if (head.size() < 26) return false;
+        const auto w = static_cast<int32_t>(Le32(head.data() + 18));
+        const auto h = static_cast<int32_t>(Le32(head.data() + 22));
+        if (w <= 0) return false;
+        width = static_cast<uint32_t>(w);
+        // A negative height marks rows stored top first.
+        height = h < 0 ? 0u - static_cast<uint32_t>(h) : static_cast<uint32_t>(h);
+    }
+    return width != 0 && height != 0;
+}
+
+bool DecodeBitmapBytes(std::span<const uint8_t> bytes, uint64_t maxPixels, DecodedBitmap& out) {
+    out = DecodedBitmap{};
+    if (!HeadersAllowed(bytes, bytes.size(), maxPixels)) return false;
+    BitmapLoader loader(bytes);
+    loader.Write(bytes.data(), bytes.size());
+    return loader.Finish(maxPixels, out);
+}
+
+bool DecodeBitmapFile(const std::string& path, uint64_t maxPixels, DecodedBitmap& out) {
+    out = DecodedBitmap{};
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const uint64_t fileBytes = std::filesystem::file_size(path, ec);
+    if (ec) return false;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return false;
+
+    std::vector<uint8_t> chunk(kChunkBytes);
+    size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+    if (!HeadersAllowed(std::span(chunk.data(), got), fileBytes, maxPixels)) return false;
+    BitmapLoader loader(std::span(chunk.data(), got));
+    while (got > 0 && !loader.failed) {
+        loader.Write(chunk.data(), got);
+        got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+    }
+    if (std::ferror(file.get())) return false;
+    return loader.Finish(maxPixels, out);
+}
+
+}  // namespace platform
