@@ -52,6 +52,7 @@ bool StartUp(Game& game) {
     audio::InitSound(game.sound, game.trace);
     audio::InitMusic(game.music, game.sound, game.trace);
     audio::SwitchMusic(game.music, game.trace, game.shell.options, "MIDI/bgm.mid");
+    game.text.GameFont = gfx::CreateGameFont(game.text, 20, 0, 700, gfx::kGameFontFace);
     UpdateFrameClock(game);
     fe.ShowSystemCursor(false);
     return true;
@@ -153,6 +154,7 @@ uint8_t RunFrame(Game& game, int pollButton) {
         DrawPointerSprite(game.frontEnd, game.frameClock, game.input.PointerPos, *d.BackBuffer,
                           d.AtlasSurface.get());
     }
+    if (shell.options.frameRate) gfx::DrawFpsCounter(game.text, d, shell.lastFps);
     if (gfx::PresentFrame(d, shell.DisplayMode) == 0) {
         if (d.PrimarySurface) d.PrimarySurface->Restore();
         scene::RestoreSurfacesDraw(game, shell.CurrentScene);
@@ -191,6 +193,7 @@ void HandleWindowEvent(Game& game, const platform::WindowEvent& event) {
 void ReleaseAllResources(Game& game) {
     if (game.shell.released) return;
     game.shell.released = true;
+    game.text.GameFont.reset();
     gfx::ReleaseDisplay(game.display, true);
     audio::ReleaseMusic(game.music);
     audio::ReleaseSound(game.sound);

@@ -10,6 +10,7 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "gfx/display.h"
+#include "gfx/text.h"
 #include "platform/frontend.h"
 #include "puzzle/board.h"
 #include "puzzle/clock.h"
@@ -61,6 +62,7 @@ struct Game {
     Random random;
     Input input;
     gfx::Display display;
+    gfx::Text text;
     scene::Scenes scenes;
     audio::Sound sound;
     audio::Music music;

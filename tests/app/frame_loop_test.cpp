@@ -257,3 +257,27 @@ TEST(StartUp, MenuMusicPlaysFromTheStartWhenTheOptionIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+int WhitePixelsNearTopLeft(const platform::Surface& s) {
+    int count = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 110; ++x) count += s.PixelAt(x, y) == 0xFFFFFFu ? 1 : 0;
+    return count;
+}
+
+TEST(RunFrame, FrameRateTextOnlyWithItsOption) {
+    for (bool on : {false, true}) {
+        HeadlessGame g;
+        g.game.shell.options.frameRate = on;
+        ASSERT_TRUE(g.Start());
+        g.fe.MovePointer({600, 400});
+        g.Frame();
+        g.Frame();
+        ASSERT_NE(g.fe.LastFrame(), nullptr);
+        EXPECT_EQ(WhitePixelsNearTopLeft(*g.fe.LastFrame()) > 20, on);
+    }
+}
+
+}  // namespace
