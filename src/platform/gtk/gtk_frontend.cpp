@@ -155,28 +155,31 @@ void GtkFrontEnd::SleepMs(uint32_t ms) {
 
 uint32_t GtkFrontEnd::CalendarSeconds() { return static_cast<uint32_t>(time(nullptr)); }
 
-uint16_t GtkFrontEnd::PollLeftButton() {
-    uint16_t state = pressedSincePoll_ ? 0x0001 : 0;
-    pressedSincePoll_ = false;
-    if (area_) {
-        GdkWindow* w = gtk_widget_get_window(area_);
-        GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(area_));
-        GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-        GdkModifierType mask{};
-        if (w && pointer) gdk_window_get_device_position(w, pointer, nullptr, nullptr, &mask);
-        if ((mask & GDK_BUTTON1_MASK) != 0) state |= 0x8000;
-    }
-    return state;
-}
-
-bool GtkFrontEnd::CursorPos(Point& out) {
+// Asks the X server where the pointer is now and which buttons are down,
+// as the game samples them once a frame rather than from events.
+bool GtkFrontEnd::QueryPointer(double& x, double& y, GdkModifierType& mask) const {
     if (!area_) return false;
     GdkWindow* w = gtk_widget_get_window(area_);
     GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(area_));
     GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
     if (!w || !pointer) return false;
+    gdk_window_get_device_position_double(w, pointer, &x, &y, &mask);
+    return true;
+}
+
+uint16_t GtkFrontEnd::PollLeftButton() {
+    uint16_t state = pressedSincePoll_ ? 0x0001 : 0;
+    pressedSincePoll_ = false;
     double x = 0, y = 0;
-    gdk_window_get_device_position_double(w, pointer, &x, &y, nullptr);
+    GdkModifierType mask{};
+    if (QueryPointer(x, y, mask) && (mask & GDK_BUTTON1_MASK) != 0) state |= 0x8000;
+    return state;
+}
+
+bool GtkFrontEnd::CursorPos(Point& out) {
+    double x = 0, y = 0;
+    GdkModifierType mask{};
+    if (!QueryPointer(x, y, mask)) return false;
     out = ToGame(x, y);
     return true;
 }

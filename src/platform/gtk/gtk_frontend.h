@@ -43,6 +43,8 @@ public:
     Point ToGame(double x, double y) const;
 
 private:
+    bool QueryPointer(double& x, double& y, GdkModifierType& mask) const;
+
     GtkWidget* window_ = nullptr;
     GtkWidget* area_ = nullptr;
     cairo_surface_t* image_ = nullptr;
