@@ -156,7 +156,9 @@ uint8_t RunFrame(Game& game, int pollButton) {
     }
     if (shell.options.frameRate) gfx::DrawFpsCounter(game.text, d, shell.lastFps);
     if (gfx::PresentFrame(d, shell.DisplayMode) == 0) {
+        // The back buffer belongs to the primary's chain and comes back with it.
         if (d.PrimarySurface) d.PrimarySurface->Restore();
+        if (d.BackBuffer) d.BackBuffer->Restore();
         scene::RestoreSurfacesDraw(game, shell.CurrentScene);
     }
     return shell.CurrentScene;

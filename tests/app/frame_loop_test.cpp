@@ -192,6 +192,11 @@ TEST(RunFrame, LostPrimaryIsRebuiltInTheSameFrame) {
     EXPECT_FALSE(g.game.display.PrimarySurface->IsLost());
     g.Frame();
     EXPECT_EQ(g.fe.PresentCount(), 2u);
+
+    g.game.display.BackBuffer->MarkLost();
+    g.Frame();
+    g.Frame();
+    EXPECT_EQ(g.fe.PresentCount(), 3u) << "a lost back buffer comes back with the primary";
 }
 
 TEST(MessageLoop, InactiveWindowRunsNoFrameAndTheGapLandsAtOnce) {
