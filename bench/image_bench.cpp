@@ -15,6 +15,7 @@
 
 #include "gfx/display.h"
 #include "gfx/image.h"
+#include "gfx/jpeg.h"
 
 namespace {
 
@@ -101,6 +102,20 @@ void BM_BareDecode(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decode into the two bitmap blocks alone, without fitting.
+void BM_DecodeJpegToDib(benchmark::State& state) {
+    const std::string& path = Picture().path;
+    for (auto _ : state) {
+        gfx::DibBlocks dib;
+        if (!gfx::DecodeJpegToDib(path, dib)) {
+            state.SkipWithError("picture did not decode");
+            return;
+        }
+        benchmark::DoNotOptimize(dib.pixels.get());
+    }
+}
+BENCHMARK(BM_DecodeJpegToDib)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Argument: 0 for the full-screen 5-6-5 format, 1 for a 32-bit desktop.
 void BM_LoadImageToSurface(benchmark::State& state) {

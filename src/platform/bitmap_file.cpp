@@ -89,8 +89,9 @@ struct BitmapLoader {
 };
 
 // What the loader would otherwise trust blindly: it reserves buffers as
-// large as the header and pixel offsets declare before it has seen the
-// bytes, so a few bytes declaring gigabytes must be turned away here.
+// large as the header, palette and pixel offsets declare before it has
+// seen the bytes, so a few bytes declaring gigabytes are turned away here,
+// as is an uncompressed picture that cannot fit in its file.
 bool HeadersAllowed(std::span<const uint8_t> head, uint64_t fileBytes, uint64_t maxPixels) {
     uint32_t width = 0, height = 0;
     if (!BitmapDeclaredSize(head, width, height) || uint64_t{width} * height > maxPixels) return false;
@@ -98,7 +99,27 @@ bool HeadersAllowed(std::span<const uint8_t> head, uint64_t fileBytes, uint64_t 
     constexpr uint32_t kKnownSizes[] = {12, 40, 52, 56, 64, 108, 124};
     if (std::find(std::begin(kKnownSizes), std::end(kKnownSizes), infoSize) == std::end(kKnownSizes)) return false;
     const uint32_t pixelOffset = Le32(head.data() + 10);
-    return 14 + uint64_t{infoSize} <= fileBytes && pixelOffset <= fileBytes;
+    if (14 + uint64_t{infoSize} > fileBytes || pixelOffset > fileBytes) return false;
+
+    uint32_t bits = 0, colours = 0;
+    bool runLength = false;
+    if (infoSize == 12) {
+        bits = Le16(head.data() + 24);
+    } else {
+        if (head.size() < 54) return false;
+        bits = Le16(head.data() + 28);
+        const uint32_t compression = Le32(head.data() + 30);
+        runLength = compression == 1 || compression == 2;
+        colours = Le32(head.data() + 46);
+    }
+    if (bits == 0 || bits > 32) return false;
+    if (bits <= 8) {
+        if (colours > (1u << bits)) return false;
+        const uint64_t paletteBytes = uint64_t{colours != 0 ? colours : 1u << bits} * (infoSize == 12 ? 3 : 4);
+        if (14 + uint64_t{infoSize} + paletteBytes > fileBytes) return false;
+    }
+    const uint64_t rowBytes = (uint64_t{width} * bits + 31) / 32 * 4;
+    return runLength || rowBytes * height <= fileBytes;
 }
 
 struct FileCloser {

@@ -35,14 +35,36 @@ struct Rgb {
 // Samples of one pixel: 1 (grey), 3 (red, green, blue) or 4 (inks).
 using SampleFn = std::function<std::vector<uint8_t>(int x, int y)>;
 
-struct JpegSpec {
+struct JpegShape {
     int width = 8, height = 8;
     int components = 3;
     bool adobe = true;  // four components only
     int quality = 100;
+    // Progressive scans: none, the library's usual dozen, or one pass per
+    // coefficient and bit plane (several hundred).
+    enum class Scans { Single, Usual, Many } scans = Scans::Single;
 };
 
-std::vector<uint8_t> EncodeJpeg(const JpegSpec& spec, const SampleFn& sample) {
+std::vector<jpeg_scan_info> ManyScans(int components) {
+    std::vector<jpeg_scan_info> script;
+    auto add = [&](int component, int ss, int se, int ah, int al) {
+        jpeg_scan_info scan{};
+        scan.comps_in_scan = 1;
+        scan.component_index[0] = component;
+        scan.Ss = ss, scan.Se = se, scan.Ah = ah, scan.Al = al;
+        script.push_back(scan);
+    };
+    for (int c = 0; c < components; ++c) add(c, 0, 0, 0, 0);
+    for (int c = 0; c < components; ++c)
+        for (int k = 1; k < 64; ++k) {
+            add(c, k, k, 0, 2);
+            add(c, k, k, 2, 1);
+            add(c, k, k, 1, 0);
+        }
+    return script;
+}
+
+std::vector<uint8_t> EncodeJpeg(const JpegShape& shape, const SampleFn& sample) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr err{};
     cinfo.err = jpeg_std_error(&err);
@@ -50,19 +72,25 @@ std::vector<uint8_t> EncodeJpeg(const JpegSpec& spec, const SampleFn& sample) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(spec.width);
-    cinfo.image_height = static_cast<JDIMENSION>(spec.height);
-    cinfo.input_components = spec.components;
-    cinfo.in_color_space = spec.components == 1 ? JCS_GRAYSCALE : spec.components == 3 ? JCS_RGB : JCS_CMYK;
+    cinfo.image_width = static_cast<JDIMENSION>(shape.width);
+    cinfo.image_height = static_cast<JDIMENSION>(shape.height);
+    cinfo.input_components = shape.components;
+    cinfo.in_color_space = shape.components == 1 ? JCS_GRAYSCALE : shape.components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, spec.quality, TRUE);
-    if (spec.components == 4) cinfo.write_Adobe_marker = spec.adobe ? TRUE : FALSE;
+    jpeg_set_quality(&cinfo, shape.quality, TRUE);
+    if (shape.components == 4) cinfo.write_Adobe_marker = shape.adobe ? TRUE : FALSE;
+    const std::vector<jpeg_scan_info> script = ManyScans(shape.components);
+    if (shape.scans == JpegShape::Scans::Usual) jpeg_simple_progression(&cinfo);
+    if (shape.scans == JpegShape::Scans::Many) {
+        cinfo.scan_info = script.data();
+        cinfo.num_scans = static_cast<int>(script.size());
+    }
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(spec.width) * spec.components);
+    std::vector<uint8_t> row(static_cast<size_t>(shape.width) * shape.components);
     while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < spec.width; ++x) {
+        for (int x = 0; x < shape.width; ++x) {
             const std::vector<uint8_t> s = sample(x, static_cast<int>(cinfo.next_scanline));
-            std::copy(s.begin(), s.end(), row.begin() + static_cast<ptrdiff_t>(x) * spec.components);
+            std::copy(s.begin(), s.end(), row.begin() + static_cast<ptrdiff_t>(x) * shape.components);
         }
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&cinfo, &r, 1);
@@ -528,6 +556,16 @@ TEST_F(ImageTest, TruncatedJpegStillGivesASurface) {
     ExpectNear(PixelRgb(*s, 0, 0), {250, 10, 10}, 8, "decoded part");
 }
 
+// Each scan of a progressive file walks the whole picture again; a file
+// made of hundreds of them is refused rather than left to stall the game.
+TEST_F(ImageTest, ProgressiveJpegsLoadUpToAScanLimit) {
+    const auto colour = Flat({30, 160, 90});
+    EXPECT_NE(Load(Write("usual.jpg", EncodeJpeg({.width = 64, .height = 48, .scans = JpegShape::Scans::Usual}, colour))),
+              nullptr);
+    EXPECT_EQ(Load(Write("many.jpg", EncodeJpeg({.width = 64, .height = 48, .scans = JpegShape::Scans::Many}, colour))),
+              nullptr);
+}
+
 // Sizes are refused from the headers, before any pixel memory is taken.
 TEST_F(ImageTest, OversizedPicturesAreRefused) {
     std::vector<uint8_t> jpeg = EncodeJpeg({.width = 8, .height = 8}, Flat({1, 2, 3}));
@@ -556,7 +594,9 @@ TEST_F(ImageTest, OversizedPicturesAreRefused) {
     PutLe(bigHeader, 14, 0xFFFF0028u, 4);
     std::vector<uint8_t> farPixels = FlatBmp(8, 8, {1, 2, 3});
     PutLe(farPixels, 10, 0xF0000000u, 4);
-    for (const auto& file : {bigHeader, farPixels}) {
+    std::vector<uint8_t> hugePalette = EncodeBmp(8, 8, 8, false, {{1, 2, 3}}, [](int, int) { return 0; });
+    PutLe(hugePalette, 46, 0xF7182800u, 4);  // colours used, negative as a signed count
+    for (const auto& file : {bigHeader, farPixels, hugePalette}) {
         EXPECT_FALSE(platform::DecodeBitmapBytes(file, gfx::kMaxPicturePixels, decoded));
         EXPECT_EQ(Load(Write("lying.bmp", file)), nullptr);
     }
