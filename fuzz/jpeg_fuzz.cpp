@@ -13,16 +13,18 @@
 
 namespace {
 
-// One scratch file per process, so that parallel fuzzing jobs do not share.
+// One scratch file per process, so that parallel fuzzing jobs do not share,
+// removed when the process ends.
+struct ScratchFile {
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("pomuru_jpeg_fuzz_" + std::to_string(::getpid()) + ".jpg"))
+                           .string();
+    ~ScratchFile() { std::remove(path.c_str()); }
+};
+
 const std::string& ScratchPath() {
-    static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() /
-                               ("pomuru_jpeg_fuzz_" + std::to_string(::getpid()) + ".jpg"))
-                                  .string();
-        std::atexit([] { std::remove(ScratchPath().c_str()); });
-        return p;
-    }();
-    return path;
+    static const ScratchFile file;
+    return file.path;
 }
 
 }  // namespace
