@@ -16,12 +16,21 @@ Channel ChannelOf(uint32_t mask) {
 
 int ResultCode(platform::Result r) { return static_cast<int>(r); }
 
+// GCC needs to be asked for the wider vectors and the loop vectoriser;
+// clang vectorises these loops on its own and has no such attributes for
+// templates.
+#if defined(__clang__)
+#define WASH_LOOP_ATTRIBUTES
+#else
+#define WASH_LOOP_ATTRIBUTES __attribute__((target_clones("avx2", "default"), optimize("O3")))
+#endif
+
 // The common layouts with their shifts known at compile time, so the
 // compiler can wash many pixels per instruction. Every intermediate value
 // of the 16-bit formula stays below 2^15 (63 * 255 + 62 * 255), so 16-bit
 // lanes are exact.
 template <uint32_t RedShift, uint32_t GreenShift, uint32_t RedMask, uint32_t GreenMask, uint32_t BlueMask>
-__attribute__((target_clones("avx2", "default"), optimize("O3"))) void BlendFixed16(
+WASH_LOOP_ATTRIBUTES void BlendFixed16(
     uint8_t* bits, int32_t pitch, int32_t width, int32_t height, uint16_t inv, uint16_t preR, uint16_t preG,
     uint16_t preB) {
     for (int32_t y = 0; y < height; ++y) {
@@ -37,7 +46,7 @@ __attribute__((target_clones("avx2", "default"), optimize("O3"))) void BlendFixe
     }
 }
 
-__attribute__((target_clones("avx2", "default"), optimize("O3"))) void BlendFixed8888(
+WASH_LOOP_ATTRIBUTES void BlendFixed8888(
     uint8_t* bits, int32_t pitch, int32_t width, int32_t height, uint32_t inv, uint32_t preR, uint32_t preG,
     uint32_t preB) {
     for (int32_t y = 0; y < height; ++y) {
