@@ -73,7 +73,9 @@ SurfacePtr CreatePlainSurface(Display& display, int32_t width, int32_t height,
     // The device refuses video memory first, then system memory; each
     // refusal costs one of the test's allotted failures.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (display.refuseSurfaces > 0) {
+        if (display.grantBeforeRefusing > 0) {
+            --display.grantBeforeRefusing;
+        } else if (display.refuseSurfaces > 0) {
             --display.refuseSurfaces;
             continue;
         }
@@ -88,8 +90,13 @@ SurfacePtr CreateOffscreenSurface(Display& display, platform::MemoryPlacement pl
 
 void SetSourceColorKey(Surface& surface, int32_t pixelIndex) {
     platform::Lock lock;
-    if (surface.LockRect(nullptr, lock) != platform::Result::Ok || pixelIndex < 0 || pixelIndex >= lock.width) {
+    if (surface.LockRect(nullptr, lock) != platform::Result::Ok) {
         // Without a readable pixel the conventional key is black.
+        surface.SetColorKey(0u);
+        return;
+    }
+    if (pixelIndex < 0 || pixelIndex >= lock.width) {
+        surface.Unlock();
         surface.SetColorKey(0u);
         return;
     }

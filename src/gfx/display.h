@@ -46,7 +46,10 @@ struct Display {
     SurfacePtr SceneSurface;
     SurfacePtr AtlasSurface;
     SurfacePtr WorkSurface;
-    // Lets tests stand in for a driver that refuses surfaces.
+    // Lets tests stand in for a driver that refuses surfaces: after
+    // granting grantBeforeRefusing requests it refuses the next
+    // refuseSurfaces attempts (each surface gets two).
+    int32_t grantBeforeRefusing = 0;
     int32_t refuseSurfaces = 0;
 };
 

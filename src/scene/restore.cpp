@@ -3,6 +3,7 @@
 #include "app/game.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
+#include "resources/atlas.h"
 
 namespace scene {
 
@@ -24,7 +25,7 @@ int RestoreCommon(app::Game& game) {
     gfx::FillSurfaceRect(*d.WorkSurface, nullptr, 0);
 
     d.AtlasSurface.reset();
-    d.AtlasSurface = gfx::LoadResourceToSurface(d, 112, MemoryPlacement::Video);
+    d.AtlasSurface = gfx::LoadResourceToSurface(d, resources::kAtlasResourceId, MemoryPlacement::Video);
     if (!d.AtlasSurface) {
         d.AtlasSurface = gfx::CreateOffscreenSurface(d, MemoryPlacement::System);
         if (!d.AtlasSurface) {

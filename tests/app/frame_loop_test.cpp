@@ -129,7 +129,7 @@ TEST(StartUp, WindowFailureEndsBeforeAnyDisplayExists) {
 
 TEST(StartUp, SurfaceFailureIsTracedAndEnds) {
     HeadlessGame g;
-    g.game.display.refuseSurfaces = 4;  // primary: video and system memory, back buffer likewise
+    g.game.display.refuseSurfaces = 2;  // the primary, in video and then system memory
     EXPECT_FALSE(g.Start());
     EXPECT_TRUE(app::TraceContains(g.game.trace, "DirectDrawの生成に失敗しました。"));
 }

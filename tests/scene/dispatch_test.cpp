@@ -95,19 +95,29 @@ TEST(RestoreSurfacesDraw, SceneZeroGivesBlackSurfacesAndAKeyedAtlas) {
 }
 
 TEST(RestoreSurfacesDraw, FailuresNameTheSurface) {
-    {
+    const struct {
+        int32_t grant, refuse;
+        int result;
+        const char* text;
+    } cases[] = {
+        {0, 2, 0, "RestoreSurfacesDraw:サーフェイス③の読みこみに失敗"},
+        // The atlas and then its blank fallback are both refused.
+        {1, 4, 0, "RestoreSurfacesDraw:サーフェイス②の読みこみに失敗"},
+        {2, 2, 0, "default:サーフェイス①の読みこみに失敗"},
+        {1, 2, 1, nullptr},  // only the atlas resource: a blank atlas stands in
+    };
+    for (const auto& c : cases) {
         HeadlessGame g;
         ASSERT_TRUE(g.Start());
-        g.game.display.refuseSurfaces = 2;
-        EXPECT_EQ(scene::RestoreSurfacesDraw(g.game, scene::kQuit), 0);
-        EXPECT_TRUE(app::TraceContains(g.game.trace, "RestoreSurfacesDraw:サーフェイス③の読みこみに失敗"));
-    }
-    {
-        HeadlessGame g;
-        ASSERT_TRUE(g.Start());
-        // Work surface succeeds; the atlas resource and its fallback are refused.
-        g.game.display.refuseSurfaces = 0;
-        EXPECT_EQ(scene::RestoreSurfacesDraw(g.game, scene::kQuit), 1);
+        g.game.display.grantBeforeRefusing = c.grant;
+        g.game.display.refuseSurfaces = c.refuse;
+        EXPECT_EQ(scene::RestoreSurfacesDraw(g.game, scene::kQuit), c.result) << c.grant << "/" << c.refuse;
+        if (c.text) {
+            EXPECT_TRUE(app::TraceContains(g.game.trace, c.text)) << c.text;
+        } else {
+            ASSERT_TRUE(g.game.display.AtlasSurface);
+            EXPECT_EQ(g.game.display.AtlasSurface->PixelAt(0, 0), 0u);
+        }
     }
 }
 
