@@ -2,6 +2,7 @@
 // one whole headless frame of dispatch, pointer sprite and present.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -43,6 +44,8 @@ BENCHMARK_CAPTURE(BlendWholeSurface, xrgb8888, platform::PixelFormat::Xrgb8888);
 // A frame on a scene that only shows its background: what the frame loop
 // itself costs before any scene draws.
 void HeadlessFrame(benchmark::State& state) {
+    // No sound device: the frame is what is measured.
+    setenv("SDL_AUDIODRIVER", "none", 0);
     platform::HeadlessFrontEnd fe;
     app::Game game(fe);
     game.trace.echo = false;

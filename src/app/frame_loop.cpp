@@ -1,5 +1,7 @@
 #include "app/frame_loop.h"
 
+#include <algorithm>
+
 #include "app/game.h"
 #include "app/input.h"
 #include "scene/dispatch.h"
@@ -104,27 +106,31 @@ float LimitFrameRate(Game& game, uint32_t target) {
     const uint32_t previous = l.previousFrameTime;
     double measured = 60.0;
     if (previous != 0 && previous != now) measured = 1000.0 / (now - previous);
-    // The sleep tops up the time this frame has been busy since the last
-    // wake, so each frame lasts one budget; measuring from the last frame's
-    // start instead would let a long sleep excuse the next frame from
-    // sleeping and the loop would run at nearly twice the rate. The
-    // millisecond truncation is carried over so frames average 1000/target.
-    uint32_t wake = now;
+    // Each frame is due one budget after the previous one was due, and the
+    // sleep waits for that moment. Measuring from the last frame's start,
+    // as the rate does, would let a long sleep excuse the next frame from
+    // sleeping and the loop would run at nearly twice the rate; counting
+    // from when the frame was due keeps the truncated milliseconds, a late
+    // wake and a late frame from adding up, so frames average exactly
+    // 1000/target. More than a frame behind, the schedule starts afresh.
     if (target != 0 && previous != 0 && previous != now) {
         const double budget = 1000.0 / target;
-        const double busy = static_cast<double>(now - l.previousWakeTime);
-        if (busy < budget) {
-            const double wanted = budget - busy + l.sleepCarry;
-            const auto sleep = static_cast<uint32_t>(wanted);
-            l.sleepCarry = wanted - sleep;
-            if (sleep > 0) game.frontEnd.SleepMs(sleep);
-            wake = game.frontEnd.NowMs();
-        } else {
-            l.sleepCarry = 0.0;
+        const double next = l.dueFraction + budget;
+        const auto whole = static_cast<uint32_t>(next);
+        l.due += whole;
+        l.dueFraction = next - whole;
+        const auto ahead = static_cast<int32_t>(l.due - now);
+        if (ahead < -static_cast<int32_t>(budget)) {
+            l.due = now;
+            l.dueFraction = 0.0;
+        } else if (ahead >= 1) {
+            game.frontEnd.SleepMs(static_cast<uint32_t>(ahead));
         }
+    } else {
+        l.due = now;
+        l.dueFraction = 0.0;
     }
     l.previousFrameTime = now;
-    l.previousWakeTime = wake;
     return static_cast<float>(measured);
 }
 

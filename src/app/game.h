@@ -27,8 +27,8 @@ struct FrameClock {
 
 struct FrameLimiter {
     uint32_t previousFrameTime = 0;  // start of the previous frame, before its sleep
-    uint32_t previousWakeTime = 0;   // when the previous frame's sleep ended
-    double sleepCarry = 0.0;         // fraction of a millisecond owed to the next sleep
+    uint32_t due = 0;                // when this frame is due, whole milliseconds
+    double dueFraction = 0.0;        // and the fraction of one
 };
 
 struct Input {

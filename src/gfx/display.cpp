@@ -52,13 +52,13 @@ void ReleaseDisplay(Display& display, bool releaseAll) {
 
 int PresentFrame(Display& display, uint8_t displayMode) {
     if (!display.PrimarySurface || !display.BackBuffer || !display.DisplayDevice) return 1;
-    const platform::Result copied = display.PrimarySurface->BltFast(0, 0, *display.BackBuffer, nullptr, false);
-    if (copied == platform::Result::SurfaceLost) {
+    // The front end's window is the screen: the back buffer goes straight
+    // to it, and the primary surface only carries the screen's lost state.
+    if (display.PrimarySurface->IsLost() || display.BackBuffer->IsLost()) {
         if (displayMode == kWindowMode) display.PrimarySurface->Restore();
         return 0;
     }
-    if (copied != platform::Result::Ok) return 1;
-    if (display.DisplayDevice->frontEnd->Present(*display.PrimarySurface) == platform::Result::SurfaceLost) {
+    if (display.DisplayDevice->frontEnd->Present(*display.BackBuffer) == platform::Result::SurfaceLost) {
         display.PrimarySurface->MarkLost();
         if (displayMode == kWindowMode) display.PrimarySurface->Restore();
         return 0;

@@ -102,6 +102,17 @@ TEST(LimitFrameRate, SteadyFramesAverageSixtyAndMeasureIt) {
     }
 }
 
+TEST(LimitFrameRate, ALateFrameIsMadeUpByTheNextOnes) {
+    HeadlessGame g;
+    app::LimitFrameRate(g.game, 60);
+    const uint32_t start = g.fe.NowMs();
+    for (int i = 0; i < 120; ++i) {
+        g.fe.Advance(i == 30 ? 25 : 2);  // one frame runs 8 ms over its budget
+        app::LimitFrameRate(g.game, 60);
+    }
+    EXPECT_NEAR(static_cast<double>(g.fe.NowMs() - start), 2000.0, 17.0);
+}
+
 TEST(StartUp, SeedsFromCalendarAndBuildsSceneZeroSurfaces) {
     HeadlessGame g(1234);
     ASSERT_TRUE(g.Start());
