@@ -7,4 +7,4 @@ bash "$here/scripts/setup.sh"
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C "$here/build" pomuru-panel pomuru-replay run_dir
 cd "$here/run"
-exec "$here/build/pomuru-panel" "$@"
+exec "$here/build/pomuru-panel"
