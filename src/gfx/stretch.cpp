@@ -119,17 +119,14 @@ struct Coverage {
             const int64_t lo = j * s, hi = (j + 1) * s;
             const int64_t i0 = lo / d, i1 = (hi - 1) / d;
             uint16_t* w = &weights[static_cast<size_t>(j) * span];
-            uint32_t total = 0, largest = 0;
+            // Each weight is the step between rounded running totals of
+            // the overlaps, so the weights add up to exactly one however
+            // many source pixels a target pixel covers.
             for (int64_t i = i0; i <= i1; ++i) {
-                const int64_t overlap = std::min(hi, (i + 1) * d) - std::max(lo, i * d);
-                const auto wi = static_cast<uint32_t>((overlap * kWeightOne + s / 2) / s);
+                const int64_t from = std::max(lo, i * d) - lo, to = std::min(hi, (i + 1) * d) - lo;
+                const int64_t wi = (to * kWeightOne + s / 2) / s - (from * kWeightOne + s / 2) / s;
                 w[i - i0] = static_cast<uint16_t>(wi);
-                total += wi;
-                if (wi > w[largest]) largest = static_cast<uint32_t>(i - i0);
             }
-            // Rounding leftovers go to the largest share so that a flat
-            // area stays exactly flat.
-            w[largest] = static_cast<uint16_t>(w[largest] + kWeightOne - total);
             first[j] = static_cast<int32_t>(i0);
             count[j] = static_cast<int32_t>(i1 - i0 + 1);
         }

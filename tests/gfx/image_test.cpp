@@ -476,6 +476,27 @@ TEST(AreaAveragerTest, BothSummingOrdersAgree) {
     EXPECT_GE(bottomRight.b, 252);
 }
 
+// Hundreds of source pixels to one target pixel: each weight is tiny, and
+// their rounding must not push the shares out of balance (sums down still
+// lose a little to truncation at such ratios).
+TEST(AreaAveragerTest, ExtremeRatiosKeepAFlatColour) {
+    struct Case {
+        int32_t w, h, tw, th;
+    };
+    const Case cases[] = {{1, 240000, 1, 480}, {240000, 1, 480, 1}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(c.w) * 3);
+        for (size_t i = 0; i < pixels.size(); i += 3) pixels[i] = 200, pixels[i + 1] = 100, pixels[i + 2] = 50;
+        gfx::AreaAverager averager(c.w, c.h, gfx::PixelOrder::Rgb, nullptr, c.tw, c.th);
+        for (int32_t y = 0; y < c.h; ++y) averager.AddRow(pixels.data());
+        gfx::Surface s(640, 480, PixelFormat::Xrgb8888);
+        ASSERT_TRUE(averager.DrawTo(s, 0, 0));
+        const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h);
+        for (auto [x, y] : {std::pair{0, 0}, {c.tw / 2, c.th / 2}, {c.tw - 1, c.th - 1}})
+            ExpectNear(PixelRgb(s, x, y), {200, 100, 50}, 4, where + " at " + std::to_string(x) + "," + std::to_string(y));
+    }
+}
+
 TEST_F(ImageTest, EveryBitmapDepthLoads) {
     const std::vector<Rgb> two = {{0, 0, 248}, {248, 128, 0}};
     std::vector<Rgb> wide(256, Rgb{0, 0, 0});
