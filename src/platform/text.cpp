@@ -24,7 +24,13 @@ constexpr char kZeroWidthSpace[] = "\xE2\x80\x8B";
 
 bool IsWide(gunichar c) {
     // Symbols of ambiguous width (Greek, arrows, ♪, ...) are full width in a
-    // Japanese font; accented Latin letters are not.
+    // Japanese font; accented Latin letters are not. Of the Latin-1 signs,
+    // those that Japanese character sets hold as double-byte characters are
+    // drawn full width too.
+    switch (c) {
+    case 0xA7: case 0xA8: case 0xB0: case 0xB1: case 0xB4: case 0xB6: case 0xD7: case 0xF7:  // § ¨ ° ± ´ ¶ × ÷
+        return true;
+    }
     return g_unichar_iswide(c) || (c >= 0x370 && g_unichar_iswide_cjk(c));
 }
 

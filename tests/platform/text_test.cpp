@@ -132,6 +132,10 @@ TEST(TextContext, DefaultFontIsAHalfAndFullWidthGothicSixteenPixelsHigh) {
     EXPECT_EQ(dc.TextExtent("A"), (platform::TextSize{8, 16}));
     EXPECT_EQ(dc.TextExtent("FPS : 60.000").width, 96);
     EXPECT_EQ(dc.TextExtent("").width, 0);
+    // Balloon columns are counted in display width, so it must be what the
+    // default font draws.
+    for (const char* text : {"1920×1080.jpg", "±5°½", "♪・ＦＰＳ　", "ｱｲｳ", "café", "ドロップ"})
+        EXPECT_EQ(dc.TextExtent(text).width, 8 * platform::DisplayWidth(text)) << text;
 }
 
 TEST(TextContext, FontHeightIsTheCellHeightOrWhenNegativeTheEm) {
@@ -278,6 +282,8 @@ TEST(DisplayWidth, FullWidthTwoOthersOne) {
         {"ｱｲｳ", 3},             // half-width katakana
         {"♪・ＦＰＳ　", 12},     // symbols of ambiguous width count as full width
         {"café", 4},
+        {"1920×1080.jpg", 14},     // Latin-1 signs of the Japanese sets are full width, ½ is not
+        {"±5°½", 6},
         {"\xFF" "a\x82\xA0", 4},  // stray bytes one each
         {"が", 2},
         {"か\xE3\x82\x99", 2},     // a combining voiced mark adds nothing

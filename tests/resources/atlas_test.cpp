@@ -204,4 +204,42 @@ TEST_F(AtlasTest, StretchedSlicesAreUniformAlongTheirLength) {
     }
 }
 
+// Pieces that the game lays edge to edge must meet: the drawn pixels along
+// one piece's edge are the drawn pixels along its neighbour's, so the puzzle
+// frames close without gaps and the lit lamps land on the lamps.
+TEST_F(AtlasTest, PiecesLaidEdgeToEdgeMeet) {
+    ASSERT_TRUE(atlas.Valid());
+    auto column = [&](int x, int t, int b) {
+        std::vector<bool> drawn;
+        for (int y = t; y < b; ++y) drawn.push_back(atlas.Drawn(x, y));
+        return drawn;
+    };
+    auto row = [&](int y, int l, int r) {
+        std::vector<bool> drawn;
+        for (int x = l; x < r; ++x) drawn.push_back(atlas.Drawn(x, y));
+        return drawn;
+    };
+    for (int style = 0; style < 3; ++style) {
+        const int x0 = 64 * style;
+        SCOPED_TRACE(style);
+        EXPECT_EQ(column(x0 + 31, 96, 112), column(x0 + 32, 96, 112)) << "top-left corner, top bar";
+        EXPECT_EQ(column(x0 + 63, 96, 112), column(x0 + 32, 128, 144)) << "top bar, top-right corner";
+        EXPECT_EQ(column(x0 + 31, 176, 192), column(x0 + 32, 112, 128)) << "bottom-left corner, bottom bar";
+        EXPECT_EQ(column(x0 + 63, 112, 128), column(x0 + 32, 176, 192)) << "bottom bar, bottom-right corner";
+        EXPECT_EQ(row(127, x0, x0 + 16), row(128, x0, x0 + 16)) << "top-left corner, left bar";
+        EXPECT_EQ(row(159, x0, x0 + 16), row(160, x0, x0 + 16)) << "left bar, bottom-left corner";
+        EXPECT_EQ(row(159, x0 + 48, x0 + 64), row(128, x0 + 16, x0 + 32)) << "top-right corner, right bar";
+        EXPECT_EQ(row(159, x0 + 16, x0 + 32), row(160, x0 + 48, x0 + 64)) << "right bar, bottom-right corner";
+    }
+    // The level lamps sit 12 pixels apart from the lit one at the start of
+    // each row, where the count units are copied every 12 pixels.
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_GT(atlas.DrawnIn(128 + 12 * k, 352, 138 + 12 * k, 384), 0);
+        EXPECT_EQ(atlas.DrawnIn(138 + 12 * k, 352, 140 + 12 * k, 384), 0);
+        EXPECT_GT(atlas.DrawnIn(160, 384 + 12 * k, 192, 394 + 12 * k), 0);
+        EXPECT_EQ(atlas.DrawnIn(160, 394 + 12 * k, 192, 396 + 12 * k), 0);
+    }
+}
+
 }  // namespace
