@@ -1,5 +1,6 @@
 #include "platform/gtk/gtk_frontend.h"
 
+#include <gdk/gdkx.h>
 #include <time.h>
 
 #include <algorithm>
@@ -123,6 +124,13 @@ gboolean OnTimeout(gpointer flag) {
 
 }  // namespace
 
+bool GtkFrontEnd::WindowManagerRuns() const {
+    GdkScreen* screen = window_ ? gtk_widget_get_screen(window_) : gdk_screen_get_default();
+    if (!screen || !GDK_IS_X11_SCREEN(screen)) return true;
+    const char* name = gdk_x11_screen_get_window_manager_name(screen);
+    return name && std::strcmp(name, "unknown") != 0;
+}
+
 GtkFrontEnd::GtkFrontEnd() {
     image_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
 }
@@ -236,10 +244,24 @@ void GtkFrontEnd::DestroyMainWindow() {
 void GtkFrontEnd::SetFullScreen(bool fullScreen) {
     fullScreen_ = fullScreen;
     if (!window_) return;
+    // Without a window manager nobody acts on the full-screen request, so
+    // the window covers its monitor by itself.
+    const bool managed = WindowManagerRuns();
     if (fullScreen) {
         gtk_window_fullscreen(GTK_WINDOW(window_));
+        if (!managed) {
+            GdkRectangle area{0, 0, kWidth, kHeight};
+            GdkDisplay* display = gtk_widget_get_display(window_);
+            GdkWindow* w = gtk_widget_get_window(window_);
+            GdkMonitor* monitor = w ? gdk_display_get_monitor_at_window(display, w)
+                                    : gdk_display_get_primary_monitor(display);
+            if (monitor) gdk_monitor_get_geometry(monitor, &area);
+            gtk_window_move(GTK_WINDOW(window_), area.x, area.y);
+            gtk_window_resize(GTK_WINDOW(window_), area.width, area.height);
+        }
     } else {
         gtk_window_unfullscreen(GTK_WINDOW(window_));
+        if (!managed) gtk_window_resize(GTK_WINDOW(window_), kWidth, kHeight);
     }
 }
 

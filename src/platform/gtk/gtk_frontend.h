@@ -44,6 +44,7 @@ public:
 
 private:
     bool QueryPointer(double& x, double& y, GdkModifierType& mask) const;
+    bool WindowManagerRuns() const;
 
     GtkWidget* window_ = nullptr;
     GtkWidget* area_ = nullptr;
