@@ -219,6 +219,15 @@ inline bool WaitForFrame(const platform::AudioDevice& device, uint64_t frame) {
     return true;
 }
 
+// Runs action with the mixer held and returns the mixer frame at which its
+// effect is first heard.
+template <typename Action>
+uint64_t AtMixerFrame(platform::AudioDevice& device, Action action) {
+    platform::MixerHold hold(device);
+    action();
+    return hold.Frame();
+}
+
 // The output file starts with however many silent buffers SDL wrote before
 // the mixer ran. A one-frame marker clip started at a known mixer frame
 // tells where mixer frames begin in the file.

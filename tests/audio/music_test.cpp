@@ -12,7 +12,6 @@
 namespace {
 
 using namespace audio_fixtures;
-using platform::MixerHold;
 
 constexpr uint64_t kSecond = 44100;
 // Songs of one short note: 0.1 s of sound at the top of each 1 s pass.
@@ -37,9 +36,7 @@ protected:
 
     template <typename Action>
     uint64_t At(Action action) {
-        MixerHold hold(*sound.SoundDevice);
-        action();
-        return hold.Frame();
+        return AtMixerFrame(*sound.SoundDevice, action);
     }
 
     void WaitFor(uint64_t frame) { ASSERT_TRUE(WaitForFrame(*sound.SoundDevice, frame)); }

@@ -11,7 +11,6 @@ namespace {
 
 using namespace audio_fixtures;
 using audio::Slot;
-using platform::MixerHold;
 
 // A sound device writing to a file, with the marker clip that lines the
 // file up with mixer frames.
@@ -23,11 +22,7 @@ protected:
         ASSERT_TRUE(sound.SoundDevice);
         marker = audio::LoadSoundEffect(sound, out.dir().Write("marker.wav", MarkerWave()));
         ASSERT_TRUE(marker);
-        {
-            MixerHold hold(*sound.SoundDevice);
-            markerFrame = hold.Frame();
-            marker->Play();
-        }
+        markerFrame = At([&] { marker->Play(); });
         WaitFor(markerFrame + 1);
     }
 
@@ -37,9 +32,7 @@ protected:
     // effect is first heard.
     template <typename Action>
     uint64_t At(Action action) {
-        MixerHold hold(*sound.SoundDevice);
-        action();
-        return hold.Frame();
+        return AtMixerFrame(*sound.SoundDevice, action);
     }
 
     void WaitFor(uint64_t frame) { ASSERT_TRUE(WaitForFrame(*sound.SoundDevice, frame)); }

@@ -156,9 +156,8 @@ void GtkFrontEnd::SleepMs(uint32_t ms) {
     // Sleeping inside GLib lets GTK paint while the frame waits; a plain
     // sleep makes its frame clock skip every other paint.
     bool done = false;
-    const guint id = g_timeout_add(ms, OnTimeout, &done);
+    g_timeout_add(ms, OnTimeout, &done);
     while (!done) g_main_context_iteration(nullptr, TRUE);
-    (void)id;
 }
 
 uint32_t GtkFrontEnd::CalendarSeconds() { return static_cast<uint32_t>(time(nullptr)); }
