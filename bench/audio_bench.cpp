@@ -28,8 +28,8 @@ double ProcessCpuSeconds() {
 std::string Asset(const std::string& name) { return std::string(POMURU_SOURCE_DIR) + "/assets/" + name; }
 
 struct Playing {
-    app::Trace trace;
-    app::OptionFlags options;
+    shared::Trace trace;
+    shared::OptionFlags options;
     audio::Sound sound;
     audio::Music music;
 

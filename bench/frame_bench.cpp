@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/frame_loop.h"
+#include "app/window.h"
 #include "app/game.h"
 #include "gfx/draw.h"
 #include "platform/headless/headless_frontend.h"
@@ -27,7 +28,7 @@ void CopySurfaceBytes(benchmark::State& state, platform::PixelFormat format) {
 void BlendWholeSurface(benchmark::State& state, platform::PixelFormat format) {
     platform::Surface s(640, 480, format);
     gfx::FillSurfaceRect(s, nullptr, 0x808080);
-    app::Trace trace;
+    shared::Trace trace;
     trace.echo = false;
     for (auto _ : state) {
         gfx::BlendRect(s, nullptr, 0x64FF64, 128, trace);

@@ -11,14 +11,12 @@
 namespace {
 
 struct Play {
-    audio::Sound sound;
-    app::OptionFlags options;
-    app::Random random;
+    shared::Random random;
     puzzle::Board board;
     puzzle::Solver solver;
 
     explicit Play(uint32_t seed) {
-        app::SeedRandom(random, seed);
+        shared::SeedRandom(random, seed);
         board.rows = 16;
         board.columns = 16;
         puzzle::ResetBoard(board);
@@ -26,9 +24,9 @@ struct Play {
 
     void shuffle() {
         for (;;) {
-            platform::Point p;
+            shared::Point p;
             const uint8_t more = puzzle::ShuffleStep(board, random, p);
-            puzzle::SlideAtPoint(board, p, sound, options);
+            puzzle::SlideAtPoint(board, p);
             if (more == 0) return;
         }
     }
@@ -37,9 +35,9 @@ struct Play {
     int64_t solve() {
         int64_t slides = 0;
         for (;;) {
-            platform::Point p;
+            shared::Point p;
             if (puzzle::SolverStep(solver, board, p) == 0x20) return slides;
-            slides += puzzle::SlideAtPoint(board, p, sound, options) != puzzle::SlideDirection::None;
+            slides += puzzle::SlideAtPoint(board, p) != puzzle::SlideDirection::None;
         }
     }
 };
@@ -56,9 +54,9 @@ std::vector<Snapshot> solveSnapshots() {
     std::vector<Snapshot> all;
     for (;;) {
         all.push_back({play.board, play.solver});
-        platform::Point p;
+        shared::Point p;
         if (puzzle::SolverStep(play.solver, play.board, p) == 0x20) break;
-        puzzle::SlideAtPoint(play.board, p, play.sound, play.options);
+        puzzle::SlideAtPoint(play.board, p);
     }
     // Every 16th keeps early, middle and late boards in their proportions
     // without holding thousands of 10 kB copies.
@@ -73,7 +71,7 @@ void BM_SolverStep16x16(benchmark::State& state) {
     for (auto _ : state) {
         const Snapshot& s = snapshots[k];
         puzzle::Solver solver = s.solver;
-        platform::Point p;
+        shared::Point p;
         benchmark::DoNotOptimize(puzzle::SolverStep(solver, s.board, p));
         benchmark::DoNotOptimize(p);
         if (++k == snapshots.size()) k = 0;
@@ -85,10 +83,10 @@ BENCHMARK(BM_SolverStep16x16)->Repetitions(5)->ReportAggregatesOnly(true);
 // can move.
 void BM_SlideAtPoint16x16(benchmark::State& state) {
     Play play(1);
-    const platform::Point ends[2] = {puzzle::cellPoint(play.board, 15, 0), puzzle::cellPoint(play.board, 15, 15)};
+    const shared::Point ends[2] = {puzzle::cellPoint(play.board, 15, 0), puzzle::cellPoint(play.board, 15, 15)};
     int side = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(puzzle::SlideAtPoint(play.board, ends[side], play.sound, play.options));
+        benchmark::DoNotOptimize(puzzle::SlideAtPoint(play.board, ends[side]));
         side ^= 1;
     }
 }

@@ -1,33 +1,24 @@
 #include "app/frame_loop.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/game.h"
 #include "app/input.h"
+#include "app/window.h"
 #include "scene/dispatch.h"
 #include "scene/restore.h"
+#include "scene/scene_table.h"
 
 namespace app {
 
 namespace {
 
-uint8_t RunSceneTick(Game& game, uint8_t id) {
-    switch (id) {
-    case scene::kStart:
-    case scene::kSelect:
-    case scene::kOption:
-    case scene::kScore:
-    case scene::kFileList:
-    case scene::kGameSelect:
-    case scene::kGameMain:
-    case scene::kGameClear: return scene::PlaceholderTick(game, id);
-    default: return scene::kQuit;
-    }
-}
+using shared::SceneId;
 
-void PostQuit(Game& game) {
-    game.frontEnd.DestroyMainWindow();
-    game.shell.quitPosted = true;
+SceneId RunSceneTick(Game& game, SceneId id) {
+    const scene::SceneRow& row = scene::SceneRowFor(id);
+    return row.tick ? row.tick(game) : SceneId::Quit;
 }
 
 }  // namespace
@@ -46,7 +37,7 @@ bool StartUp(Game& game) {
         DiagnosticTrace(game.trace, "DirectDrawの生成に失敗しました。");
         return false;
     }
-    if (scene::RestoreSurfacesDraw(game, scene::kQuit) == 0) {
+    if (scene::RestoreSurfacesDraw(game, SceneId::Quit) == 0) {
         DiagnosticTrace(game.trace, "サーフェイスの初期化に失敗しました。");
         return false;
     }
@@ -60,20 +51,23 @@ bool StartUp(Game& game) {
     return true;
 }
 
-void MessageLoop(Game& game) {
+std::optional<SceneId> LoopTurn(Game& game) {
     platform::FrontEnd& fe = game.frontEnd;
-    while (!game.shell.quitPosted) {
-        platform::WindowEvent event;
-        if (fe.PollEvent(event)) {
-            HandleWindowEvent(game, event);
-            continue;
-        }
-        if (game.shell.AppActive == 0) {
-            fe.WaitEvent();
-            continue;
-        }
-        if (RunFrame(game, 1) == 0) PostQuit(game);
+    platform::WindowEvent event;
+    while (!game.shell.quitPosted && fe.PollEvent(event)) HandleWindowEvent(game, event);
+    if (game.shell.quitPosted) return std::nullopt;
+    if (game.shell.AppActive == 0) {
+        // An inactive or minimised window runs no frame and spends no time.
+        fe.WaitEvent();
+        return std::nullopt;
     }
+    const SceneId result = RunFrame(game, 1);
+    if (result == SceneId::Quit) PostQuit(game);
+    return result;
+}
+
+void MessageLoop(Game& game) {
+    while (!game.shell.quitPosted) LoopTurn(game);
 }
 
 int ProgramEntry(Game& game) {
@@ -134,7 +128,7 @@ float LimitFrameRate(Game& game, uint32_t target) {
     return static_cast<float>(measured);
 }
 
-uint8_t RunFrame(Game& game, int pollButton) {
+SceneId RunFrame(Game& game, int pollButton) {
     Shell& shell = game.shell;
     UpdateFrameClock(game);
     shell.lastFps = LimitFrameRate(game, 60);
@@ -143,15 +137,17 @@ uint8_t RunFrame(Game& game, int pollButton) {
     game.input.PointerPos = ReadPointer(game.frontEnd, game.input.PointerPos);
 
     shell.TransitionBusy = 0;
-    const uint8_t next = scene::ChangeScene(game, shell.CurrentScene);
-    if (next == scene::kQuit) {
-        shell.CurrentScene = scene::kQuit;
+    const SceneId next = scene::ChangeScene(game, shell.CurrentScene);
+    if (next == SceneId::Quit) {
+        shell.CurrentScene = SceneId::Quit;
         ReleaseAllResources(game);
-        return 0;
+        return SceneId::Quit;
     }
-    if (next == scene::kTransitionFrame) {
+    if (next == SceneId::TransitionFrame) {
         shell.TransitionBusy = 1;
     } else {
+        // A tick reads its own id from the shell, as the id it returns to stay.
+        shell.CurrentScene = next;
         shell.CurrentScene = RunSceneTick(game, next);
     }
 
@@ -168,43 +164,6 @@ uint8_t RunFrame(Game& game, int pollButton) {
         scene::RestoreSurfacesDraw(game, shell.CurrentScene);
     }
     return shell.CurrentScene;
-}
-
-void HandleWindowEvent(Game& game, const platform::WindowEvent& event) {
-    using Kind = platform::WindowEvent::Kind;
-    switch (event.kind) {
-    case Kind::Activate: game.shell.AppActive = event.value != 0 ? 1 : 0; break;
-    case Kind::Close:
-        ReleaseAllResources(game);
-        PostQuit(game);
-        break;
-    case Kind::Destroyed:
-        ReleaseAllResources(game);
-        game.shell.quitPosted = true;
-        break;
-    case Kind::Wheel:
-        // The first wheel message after a display switch is swallowed.
-        if (WheelCounter(game.input, kWheelRead) == kWheelSwallow) {
-            WheelCounter(game.input, kWheelClear);
-            break;
-        }
-        WheelCounter(game.input, event.value > 0 ? 1 : 0xFF);
-        break;
-    case Kind::LeftButtonUp: game.shell.LeftButtonEnabled = 1; break;
-    case Kind::Paint: gfx::PresentFrame(game.display, game.shell.DisplayMode); break;
-    case Kind::RightButtonUp:
-    case Kind::Key:
-    case Kind::Drop: break;
-    }
-}
-
-void ReleaseAllResources(Game& game) {
-    if (game.shell.released) return;
-    game.shell.released = true;
-    game.text.GameFont.reset();
-    gfx::ReleaseDisplay(game.display, true);
-    audio::ReleaseMusic(game.music);
-    audio::ReleaseSound(game.sound);
 }
 
 }  // namespace app

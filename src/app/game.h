@@ -1,52 +1,40 @@
 // The one object that owns the state of every part of the game. A test
 // builds a fresh Game on the headless front end and steps frames.
+//
+// Scene files include this header to reach what they read and write; it
+// is the one include that runs upward, and only scene files may use it.
 #pragma once
 
 #include <cstdint>
 
-#include "app/options.h"
-#include "app/random.h"
-#include "app/trace.h"
+#include "app/frame_loop.h"
+#include "app/input.h"
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "files/state.h"
 #include "gfx/display.h"
 #include "gfx/text.h"
+#include "menus/state.h"
 #include "platform/frontend.h"
-#include "puzzle/board.h"
-#include "puzzle/clock.h"
-#include "puzzle/solver.h"
+#include "puzzle/state.h"
 #include "scene/scene.h"
+#include "shared/options.h"
+#include "shared/random.h"
+#include "shared/scene_id.h"
+#include "shared/trace.h"
 
 namespace app {
-
-struct FrameClock {
-    uint32_t ms = 0;
-    uint32_t minutes = 0;
-    uint32_t lastTime = 0;  // 0: not started
-};
-
-struct FrameLimiter {
-    uint32_t previousFrameTime = 0;  // start of the previous frame, before its sleep
-    uint32_t due = 0;                // when this frame is due, whole milliseconds
-    double dueFraction = 0.0;        // and the fraction of one
-};
-
-struct Input {
-    platform::Point PointerPos;
-    uint16_t ButtonState = 0;
-    uint8_t WheelCounter = 0;
-};
 
 struct Shell {
     uint32_t AppActive = 0;
     uint32_t LeftButtonEnabled = 1;
     uint32_t TransitionBusy = 0;
-    uint8_t CurrentScene = scene::kStart;
+    shared::SceneId CurrentScene = shared::SceneId::Start;
     uint8_t DisplayMode = gfx::kWindowMode;
     bool released = false;   // ReleaseAllResources has run
     bool quitPosted = false; // the message loop ends after this event
     float lastFps = 60.0f;
-    OptionFlags options;
+    shared::OptionFlags options;
 };
 
 struct Game {
@@ -55,20 +43,20 @@ struct Game {
     Game& operator=(const Game&) = delete;
 
     platform::FrontEnd& frontEnd;
-    Trace trace;
+    shared::Trace trace;
     Shell shell;
     FrameClock frameClock;
     FrameLimiter limiter;
-    Random random;
+    shared::Random random;
     Input input;
     gfx::Display display;
     gfx::Text text;
-    scene::Scenes scenes;
     audio::Sound sound;
     audio::Music music;
-    puzzle::Board board;
-    puzzle::Solver solver;
-    puzzle::GameClock gameClock;
+    scene::Scenes scenes;
+    menus::Menus menus;
+    files::Files files;
+    puzzle::Play play;
 };
 
 }  // namespace app

@@ -18,10 +18,6 @@ platform::Point ReadPointer(platform::FrontEnd& frontEnd, platform::Point previo
     return p;
 }
 
-int PointInRect(platform::Point p, const platform::Rect& r) {
-    return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom ? 1 : 0;
-}
-
 uint8_t WheelCounter(Input& input, uint8_t command) {
     switch (command) {
     case kWheelRead: return input.WheelCounter;

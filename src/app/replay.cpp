@@ -5,6 +5,7 @@
 
 #include "app/frame_loop.h"
 #include "app/game.h"
+#include "app/window.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/png.h"
 
@@ -212,15 +213,7 @@ int RunReplay(const ReplayScript& script, const std::string& outDir, std::string
                 break;
             }
         }
-        platform::WindowEvent event;
-        while (!game.shell.quitPosted && fe.PollEvent(event)) HandleWindowEvent(game, event);
-        if (game.shell.quitPosted) break;
-        if (game.shell.AppActive == 0) {
-            // An inactive window runs no frame; virtual time still passes.
-            fe.Advance(16);
-        } else if (RunFrame(game, 1) == 0) {
-            game.shell.quitPosted = true;
-        }
+        LoopTurn(game);
         if (releasePending) {
             fe.ButtonUp();
             releasePending = false;

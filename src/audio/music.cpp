@@ -27,25 +27,25 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-void InitMusic(Music& music, const Sound& sound, app::Trace& trace, const std::string& soundFont) {
+void InitMusic(Music& music, const Sound& sound, shared::Trace& trace, const std::string& soundFont) {
     if (music.MusicPerformance) return;
     if (!sound.SoundDevice) {
-        app::DiagnosticTrace(trace, "パフォーマンスの初期化に失敗しました。");
+        shared::DiagnosticTrace(trace, "パフォーマンスの初期化に失敗しました。");
         return;
     }
     std::string error;
     music.MusicPerformance = platform::MusicSynth::Create(sound.SoundDevice, soundFont, error);
     if (music.MusicPerformance) return;
-    app::DiagnosticTrace(trace, "デフォルト・ポートの選択に失敗");
-    app::DiagnosticTrace(trace, "音色ファイル " + soundFont +
+    shared::DiagnosticTrace(trace, "デフォルト・ポートの選択に失敗");
+    shared::DiagnosticTrace(trace, "音色ファイル " + soundFont +
                                     " を読み込めないため、音楽なしで続けます（Debian の timgm6mb-soundfont "
                                     "パッケージが入れるファイルです）。");
 }
 
-Segment LoadMusic(Music& music, app::Trace& trace, const std::string& path) {
+Segment LoadMusic(Music& music, shared::Trace& trace, const std::string& path) {
     auto segment = std::make_unique<MusicSegment>();
     if (!ReadWholeFile(path, segment->midi) || !IsPlayableMidiFile(segment->midi.data(), segment->midi.size())) {
-        app::DiagnosticTrace(trace, "MIDIファイルの読み込みに失敗しました。");
+        shared::DiagnosticTrace(trace, "MIDIファイルの読み込みに失敗しました。");
         return nullptr;
     }
     segment->serial = music.nextSerial++;
@@ -71,13 +71,13 @@ bool StopMusic(Music& music, const MusicSegment* segment) {
     return true;
 }
 
-void SwitchMusic(Music& music, app::Trace& trace, const app::OptionFlags& options, const std::string& path) {
+void SwitchMusic(Music& music, shared::Trace& trace, const shared::OptionFlags& options, const std::string& path) {
     StopMusic(music, music.CurrentMusic.get());
     music.CurrentMusic = LoadMusic(music, trace, path);
     if (options.music) PlayMusic(music, music.CurrentMusic.get(), true);
 }
 
-void ToggleMusicOption(Music& music, app::OptionFlags& options) {
+void ToggleMusicOption(Music& music, shared::OptionFlags& options) {
     if (options.music) {
         StopMusic(music, music.CurrentMusic.get());
     } else {

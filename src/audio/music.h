@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
-#include "app/trace.h"
+#include "shared/options.h"
+#include "shared/trace.h"
 #include "audio/sound.h"
 #include "platform/audio.h"
 
@@ -35,12 +35,12 @@ struct Music {
 
 // Sets up the synthesiser on the sound device of InitSound. A failure is
 // traced and leaves the game without music; it never stops the game.
-void InitMusic(Music& music, const Sound& sound, app::Trace& trace,
+void InitMusic(Music& music, const Sound& sound, shared::Trace& trace,
                const std::string& soundFont = kSoundFontPath);
 
 // A song, or none (traced) for a missing or unreadable MIDI file. Loading
 // works without a synthesiser, so CurrentMusic is what the scenes expect.
-Segment LoadMusic(Music& music, app::Trace& trace, const std::string& path);
+Segment LoadMusic(Music& music, shared::Trace& trace, const std::string& path);
 
 // Starts the song from its top, in place of whatever plays; loop repeats it
 // without end. False for no song or no synthesiser.
@@ -51,11 +51,11 @@ bool StopMusic(Music& music, const MusicSegment* segment);
 
 // What a scene change does: stop CurrentMusic, load path into it, and play
 // it looping when the music option is on.
-void SwitchMusic(Music& music, app::Trace& trace, const app::OptionFlags& options, const std::string& path);
+void SwitchMusic(Music& music, shared::Trace& trace, const shared::OptionFlags& options, const std::string& path);
 
 // The music option's switch: off stops CurrentMusic, on plays it again from
 // its top; then the flag flips.
-void ToggleMusicOption(Music& music, app::OptionFlags& options);
+void ToggleMusicOption(Music& music, shared::OptionFlags& options);
 
 // May run more than once.
 void ReleaseMusic(Music& music);

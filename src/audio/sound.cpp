@@ -12,11 +12,11 @@ namespace {
 constexpr uint32_t kMaxClipBytes = 0x0FFFFFFF;
 }  // namespace
 
-void InitSound(Sound& sound, app::Trace& trace) {
+void InitSound(Sound& sound, shared::Trace& trace) {
     if (sound.SoundDevice) return;
     std::string error;
     sound.SoundDevice = platform::AudioDevice::Open(error);
-    if (!sound.SoundDevice) app::DiagnosticTrace(trace, "DirectSound オブジェクトの作成に失敗しました。");
+    if (!sound.SoundDevice) shared::DiagnosticTrace(trace, "DirectSound オブジェクトの作成に失敗しました。");
 }
 
 SoundBuffer LoadSoundEffect(const Sound& sound, const std::string& path) {
@@ -31,12 +31,12 @@ SoundBuffer LoadSoundEffect(const Sound& sound, const std::string& path) {
     return platform::Clip::Create(sound.SoundDevice, wave->format, staging.data(), staging.size());
 }
 
-int PlaySoundEffect(const SoundBuffer& buffer, const app::OptionFlags& options) {
+int PlaySoundEffect(const SoundBuffer& buffer, const shared::OptionFlags& options) {
     if (!options.soundEffects || !buffer) return 0;
     return buffer->Play() ? 1 : 0;
 }
 
-int PlaySoundEffect(Sound& sound, const app::OptionFlags& options, Slot slot) {
+int PlaySoundEffect(Sound& sound, const shared::OptionFlags& options, Slot slot) {
     return PlaySoundEffect(EffectSlot(sound, slot), options);
 }
 
@@ -53,7 +53,7 @@ void LoadEffect(Sound& sound, Slot slot, const std::string& path) {
     EffectSlot(sound, slot) = LoadSoundEffect(sound, path);
 }
 
-int LoadAndPlay(Sound& sound, const app::OptionFlags& options, Slot slot, const std::string& path) {
+int LoadAndPlay(Sound& sound, const shared::OptionFlags& options, Slot slot, const std::string& path) {
     LoadEffect(sound, slot, path);
     return PlaySoundEffect(sound, options, slot);
 }

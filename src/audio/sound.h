@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/options.h"
-#include "app/trace.h"
+#include "shared/options.h"
+#include "shared/trace.h"
 #include "platform/audio.h"
 
 namespace audio {
@@ -30,7 +30,7 @@ struct Sound {
 
 // Opens the sound device. Without one the failure is traced and the game
 // runs silent; it never stops the game.
-void InitSound(Sound& sound, app::Trace& trace);
+void InitSound(Sound& sound, shared::Trace& trace);
 
 // The whole clip of a wave file, or none for a missing or damaged file (and
 // always none without a sound device).
@@ -38,15 +38,15 @@ SoundBuffer LoadSoundEffect(const Sound& sound, const std::string& path);
 
 // Restarts the clip from its beginning, cutting it off if it still sounds.
 // 1 when it was started; 0 for no clip, or while sound effects are off.
-int PlaySoundEffect(const SoundBuffer& buffer, const app::OptionFlags& options);
-int PlaySoundEffect(Sound& sound, const app::OptionFlags& options, Slot slot);
+int PlaySoundEffect(const SoundBuffer& buffer, const shared::OptionFlags& options);
+int PlaySoundEffect(Sound& sound, const shared::OptionFlags& options, Slot slot);
 
 SoundBuffer& EffectSlot(Sound& sound, Slot slot);
 
 // The slot receives the clip of path (or none); the clip it held plays on.
 void LoadEffect(Sound& sound, Slot slot, const std::string& path);
 // LoadEffect, then PlaySoundEffect on that slot.
-int LoadAndPlay(Sound& sound, const app::OptionFlags& options, Slot slot, const std::string& path);
+int LoadAndPlay(Sound& sound, const shared::OptionFlags& options, Slot slot, const std::string& path);
 
 // Empties slots 3, 2 and 1 and closes the device once the music has let go
 // of it too. May run more than once.

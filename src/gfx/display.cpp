@@ -3,11 +3,11 @@
 namespace gfx {
 
 bool InitDisplay(Display& display, platform::FrontEnd& frontEnd, uint8_t displayMode, uint32_t flags,
-                 app::Trace& trace) {
+                 shared::Trace& trace) {
     if ((flags & kCreateDevice) != 0) {
         display.DisplayDevice = std::make_unique<Device>();
         display.DisplayDevice->emulationOnly = (flags & kEmulationOnly) != 0;
-        app::DiagnosticTrace(trace, "DirectDrawCreateEx:DirectDraw生成");
+        shared::DiagnosticTrace(trace, "DirectDrawCreateEx:DirectDraw生成");
     }
     if (!display.DisplayDevice) {
         frontEnd.DestroyMainWindow();
@@ -15,26 +15,26 @@ bool InitDisplay(Display& display, platform::FrontEnd& frontEnd, uint8_t display
     }
     Device& device = *display.DisplayDevice;
     device.frontEnd = &frontEnd;
-    app::DiagnosticTrace(trace, "協調レベル設定");
+    shared::DiagnosticTrace(trace, "協調レベル設定");
 
     frontEnd.SetFullScreen(displayMode == kFullScreen);
     device.format = displayMode == kFullScreen ? platform::PixelFormat::Rgb565 : frontEnd.WindowFormat();
-    app::DiagnosticTrace(trace, "ディスプレイモード設定");
+    shared::DiagnosticTrace(trace, "ディスプレイモード設定");
 
     display.PrimarySurface = CreatePlainSurface(display, kScreenWidth, kScreenHeight,
                                                 platform::MemoryPlacement::Video);
     if (!display.PrimarySurface) return false;
-    app::DiagnosticTrace(trace, "サーフェイスデスク設定:プライマリサーフェイス作成");
+    shared::DiagnosticTrace(trace, "サーフェイスデスク設定:プライマリサーフェイス作成");
 
     display.BackBuffer = CreatePlainSurface(display, kScreenWidth, kScreenHeight,
                                             platform::MemoryPlacement::Video);
     if (!display.BackBuffer) return false;
-    app::DiagnosticTrace(trace, "サーフェイスデスク設定:バックバッファ作成");
+    shared::DiagnosticTrace(trace, "サーフェイスデスク設定:バックバッファ作成");
 
     if (displayMode == kWindowMode || (flags & kClipperInFullScreen) != 0) {
         display.DisplayClipper = std::make_unique<Clipper>();
         display.DisplayClipper->attached = true;
-        app::DiagnosticTrace(trace, "クリッパー設定");
+        shared::DiagnosticTrace(trace, "クリッパー設定");
     }
     return true;
 }

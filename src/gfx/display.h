@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/trace.h"
+#include "shared/trace.h"
 #include "platform/frontend.h"
 #include "platform/surface.h"
 
@@ -54,7 +54,7 @@ struct Display {
 };
 
 bool InitDisplay(Display& display, platform::FrontEnd& frontEnd, uint8_t displayMode, uint32_t flags,
-                 app::Trace& trace);
+                 shared::Trace& trace);
 void ReleaseDisplay(Display& display, bool releaseAll);
 // 1 when the frame reached the screen or failed for any other reason than a
 // lost surface; 0 when the primary surface was lost (it is restored here in

@@ -163,10 +163,10 @@ int DrawFrameRect(Surface& surface, const Rect& rect, uint32_t packed) {
     return 0;
 }
 
-int BlendRect(Surface& surface, const Rect* rect, uint32_t colour, uint8_t alpha, app::Trace& trace) {
+int BlendRect(Surface& surface, const Rect* rect, uint32_t colour, uint8_t alpha, shared::Trace& trace) {
     platform::Lock lock;
     if (surface.LockRect(rect, lock) != platform::Result::Ok) {
-        app::DiagnosticTrace(trace, "ロックに失敗しました。");
+        shared::DiagnosticTrace(trace, "ロックに失敗しました。");
         return 0;
     }
     if (lock.masks.bitCount == 16) {

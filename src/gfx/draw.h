@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/trace.h"
+#include "shared/trace.h"
 #include "platform/surface.h"
 
 namespace gfx {
@@ -18,7 +18,7 @@ uint32_t ColorToPixel(Surface& surface, uint32_t colour);
 // 0 when done, else the device's refusal.
 int FillSurfaceRect(Surface& surface, const Rect* rect, uint32_t colour);
 int DrawFrameRect(Surface& surface, const Rect& rect, uint32_t packed);
-int BlendRect(Surface& surface, const Rect* rect, uint32_t colour, uint8_t alpha, app::Trace& trace);
+int BlendRect(Surface& surface, const Rect* rect, uint32_t colour, uint8_t alpha, shared::Trace& trace);
 void WaveSprite(uint16_t x, uint16_t y, Surface& target, const Rect& source, const Surface& atlas,
                 uint16_t stripWidth, uint16_t phase, uint16_t amplitude);
 int DrawPulsingSprite(uint16_t x, uint16_t y, Surface& target, const Rect& source, const Surface& atlas,

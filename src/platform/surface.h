@@ -8,19 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "shared/geometry.h"
+
 namespace platform {
 
-struct Rect {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    int32_t Width() const { return right - left; }
-    int32_t Height() const { return bottom - top; }
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-struct Point {
-    int32_t x = 0, y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
+using shared::Point;
+using shared::Rect;
 
 enum class PixelFormat : uint8_t { Rgb565, Rgb555, Xrgb8888 };
 

@@ -41,21 +41,20 @@ void ResetBoard(Board& board) {
     board.ShuffleCounter = shuffleLength(board);
 }
 
-platform::Rect CellRect(const Board& board, int32_t row, int32_t column) {
+shared::Rect CellRect(const Board& board, int32_t row, int32_t column) {
     const int32_t s = board.cellSize;
     const int32_t left = board.BoardRect.left;
     const int32_t top = board.BoardRect.top;
     return {left + column * s, top + row * s, left + (column + 1) * s, top + (row + 1) * s};
 }
 
-platform::Point cellPoint(const Board& board, int32_t row, int32_t column) {
+shared::Point cellPoint(const Board& board, int32_t row, int32_t column) {
     return {board.BoardRect.left + column * board.cellSize + 1, board.BoardRect.top + row * board.cellSize + 1};
 }
 
-SlideDirection SlideAtPoint(Board& board, platform::Point point, audio::Sound& sound,
-                            const app::OptionFlags& options) {
-    const platform::Rect b = board.BlankRect;
-    const platform::Rect& area = board.BoardRect;
+SlideDirection SlideAtPoint(Board& board, shared::Point point) {
+    const shared::Rect b = board.BlankRect;
+    const shared::Rect& area = board.BoardRect;
     const int32_t s = board.cellSize;
     const int32_t x = point.x;
     const int32_t y = point.y;
@@ -99,23 +98,22 @@ SlideDirection SlideAtPoint(Board& board, platform::Point point, audio::Sound& s
         }
     }
 
-    if (result != SlideDirection::None) audio::PlaySoundEffect(sound, options, audio::Slot::Effect3);
     cellAt(board, board.blankRow, board.blankColumn) = blankCode;
     board.BlankRect = CellRect(board, board.blankRow, board.blankColumn);
     return result;
 }
 
-uint8_t ShuffleStep(Board& board, app::Random& random, platform::Point& point) {
+uint8_t ShuffleStep(Board& board, shared::Random& random, shared::Point& point) {
     int32_t x = board.blankColumn;
     int32_t y = board.blankRow;
     // The counter falls by one per move, so rows and columns alternate.
     if (board.ShuffleCounter & 1) {
         do {
-            x = static_cast<int32_t>(app::NextRandom(random) % static_cast<uint32_t>(board.columns));
+            x = static_cast<int32_t>(shared::NextRandom(random) % static_cast<uint32_t>(board.columns));
         } while (x == board.blankColumn);
     } else {
         do {
-            y = static_cast<int32_t>(app::NextRandom(random) % static_cast<uint32_t>(board.rows));
+            y = static_cast<int32_t>(shared::NextRandom(random) % static_cast<uint32_t>(board.rows));
         } while (y == board.blankRow);
     }
     point = cellPoint(board, y, x);

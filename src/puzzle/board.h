@@ -1,15 +1,15 @@
 // The sliding-panel board: the cell array with its panel codes, the board's
 // place on the screen, the slide a point makes, the random shuffle and the
-// solved test. Plain integer logic; the slide click is its only output.
+// solved test. Plain integer logic with no output of its own: whoever
+// slides plays the click on the direction SlideAtPoint reports.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-#include "app/options.h"
-#include "app/random.h"
-#include "audio/sound.h"
-#include "platform/surface.h"
+#include "shared/geometry.h"
+#include "shared/random.h"
 
 namespace puzzle {
 
@@ -36,17 +36,17 @@ struct Board {
     int8_t blankColumn = 0;
     uint8_t maxCount = 0;
     int32_t cellSize = 0;
-    platform::Rect BoardRect;
-    platform::Rect BlankRect;
+    shared::Rect BoardRect;
+    shared::Rect BlankRect;
     // Random moves still to make; 0 stands for 256.
     uint8_t ShuffleCounter = 0;
 };
 
 inline PanelCode& cellAt(Board& board, int32_t row, int32_t column) {
-    return board.cells[static_cast<size_t>(row * kCellStride + column)];
+    return board.cells[static_cast<std::size_t>(row * kCellStride + column)];
 }
 inline PanelCode cellAt(const Board& board, int32_t row, int32_t column) {
-    return board.cells[static_cast<size_t>(row * kCellStride + column)];
+    return board.cells[static_cast<std::size_t>(row * kCellStride + column)];
 }
 
 // Starts a game on board.rows x board.columns: the solved picture with the
@@ -54,22 +54,20 @@ inline PanelCode cellAt(const Board& board, int32_t row, int32_t column) {
 void ResetBoard(Board& board);
 
 // Right and bottom exclusive.
-platform::Rect CellRect(const Board& board, int32_t row, int32_t column);
+shared::Rect CellRect(const Board& board, int32_t row, int32_t column);
 
 // One pixel inside the cell's top-left corner: where the shuffle and the
 // solver click, clear of every grid line.
-platform::Point cellPoint(const Board& board, int32_t row, int32_t column);
+shared::Point cellPoint(const Board& board, int32_t row, int32_t column);
 
 // Rotates the run of cells from the empty cell to the cell under the point
-// by one, as a player's click does, and plays the slide click when panels
-// moved.
-SlideDirection SlideAtPoint(Board& board, platform::Point point, audio::Sound& sound,
-                            const app::OptionFlags& options);
+// by one, as a player's click does. None when nothing moved.
+SlideDirection SlideAtPoint(Board& board, shared::Point point);
 
 // Picks the next random move of the shuffle and gives the point to click
 // for it. Returns 0x80 while moves remain and 0 for the last one, after
 // re-arming the counter so that a reshuffle is as long as the first.
-uint8_t ShuffleStep(Board& board, app::Random& random, platform::Point& point);
+uint8_t ShuffleStep(Board& board, shared::Random& random, shared::Point& point);
 
 // Every panel and the empty cell are home.
 bool IsSolved(const Board& board);

@@ -153,7 +153,7 @@ Cell PushMove(const Board& board, Cell panel, bool& ends) {
     return cell;
 }
 
-uint8_t SolverStep(Solver& solver, const Board& board, platform::Point& point) {
+uint8_t SolverStep(Solver& solver, const Board& board, shared::Point& point) {
     Cell target;
     if (!FirstMisplaced(board, target)) return 0x20;
     const Cell panel = FindPanel(board, static_cast<PanelCode>(target.row * 16 + target.column));

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "platform/surface.h"
 #include "puzzle/board.h"
 
 namespace puzzle {
@@ -30,7 +29,7 @@ struct Cell {
 // Returns 0x40 with the point to pass to SlideAtPoint, or 0x20 (no point)
 // when the board is solved. The point may lie in the empty cell itself; that
 // click moves nothing and only the phase has changed.
-uint8_t SolverStep(Solver& solver, const Board& board, platform::Point& point);
+uint8_t SolverStep(Solver& solver, const Board& board, shared::Point& point);
 
 // The parts of one step.
 

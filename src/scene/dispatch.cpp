@@ -1,16 +1,16 @@
 #include "scene/dispatch.h"
 
 #include "app/game.h"
-#include "gfx/draw.h"
+#include "scene/scene_table.h"
 #include "scene/transition.h"
 
 namespace scene {
 
-uint8_t ChangeScene(app::Game& game, uint8_t requested) {
+SceneId ChangeScene(app::Game& game, SceneId requested) {
     return StepSceneChange(game, requested, game.shell.options.screenEffects && kTransitionEffectsBuilt);
 }
 
-uint8_t StepSceneChange(app::Game& game, uint8_t requested, bool effects) {
+SceneId StepSceneChange(app::Game& game, SceneId requested, bool effects) {
     Scenes& s = game.scenes;
     gfx::Display& d = game.display;
     if (requested == s.EnteredScene) {
@@ -20,7 +20,7 @@ uint8_t StepSceneChange(app::Game& game, uint8_t requested, bool effects) {
     if (s.TransitionActive == 0) {
         // Entry runs once per change, for the scene asked for when it began.
         EnterScene(game, requested);
-        s.TransitionNumber = static_cast<uint8_t>(app::NextRandom(game.random) % 17 + 1);
+        s.TransitionNumber = static_cast<uint8_t>(shared::NextRandom(game.random) % 17 + 1);
         s.TransitionActive = 1;
     }
     if (!effects) {
@@ -29,35 +29,25 @@ uint8_t StepSceneChange(app::Game& game, uint8_t requested, bool effects) {
         s.EnteredScene = requested;
         return requested;
     }
-    if (!d.BackBuffer) return kTransitionFrame;
-    if (requested == kGameClear) {
+    if (!d.BackBuffer) return SceneId::TransitionFrame;
+    if (SceneRowFor(requested).fallingBlocks) {
         if (d.SceneSurface) d.BackBuffer->BltFast(0, 0, *d.SceneSurface, nullptr, false);
         if (FallingBlocksTransition(*d.BackBuffer, d.WorkSurface.get(), 48, 48, 1, 2) != 0) {
-            s.EnteredScene = kGameClear;
+            s.EnteredScene = requested;
             if (d.SceneSurface) d.BackBuffer->BltFast(0, 0, *d.SceneSurface, nullptr, false);
         }
     } else if (RunTransition(*d.BackBuffer, d.WorkSurface.get(), d.SceneSurface.get(), s.TransitionNumber) != 0) {
         s.EnteredScene = requested;
     }
-    return s.TransitionActive != 0 ? static_cast<uint8_t>(kTransitionFrame) : requested;
+    return s.TransitionActive != 0 ? SceneId::TransitionFrame : requested;
 }
 
-int EnterScene(app::Game& game, uint8_t id) {
+int EnterScene(app::Game& game, SceneId id) {
     gfx::Display& d = game.display;
     if (d.BackBuffer && d.WorkSurface) d.WorkSurface->BltFast(0, 0, *d.BackBuffer, nullptr, false);
-    if (id != kOption && id != kScore) d.SceneSurface.reset();
-    return 1;
-}
-
-uint8_t PlaceholderTick(app::Game& game, uint8_t id) {
-    gfx::Display& d = game.display;
-    if (!d.BackBuffer) return id;
-    if (d.SceneSurface) {
-        d.BackBuffer->BltFast(0, 0, *d.SceneSurface, nullptr, false);
-    } else {
-        gfx::FillSurfaceRect(*d.BackBuffer, nullptr, 0);
-    }
-    return id;
+    const SceneRow& row = SceneRowFor(id);
+    if (!row.keepsBackground) d.SceneSurface.reset();
+    return row.enter ? row.enter(game) : 1;
 }
 
 }  // namespace scene

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include "shared/scene_id.h"
 
 namespace app {
 struct Game;
@@ -8,13 +8,13 @@ struct Game;
 
 namespace scene {
 
-// The scene whose tick runs this frame, or kTransitionFrame.
-uint8_t ChangeScene(app::Game& game, uint8_t requested);
+using shared::SceneId;
+
+// The scene whose tick runs this frame, or SceneId::TransitionFrame.
+SceneId ChangeScene(app::Game& game, SceneId requested);
 // As ChangeScene, with the screen-effects decision made by the caller.
-uint8_t StepSceneChange(app::Game& game, uint8_t requested, bool effects);
-int EnterScene(app::Game& game, uint8_t id);
-// The tick of a scene whose own screen is not built yet: it shows its
-// background and stays.
-uint8_t PlaceholderTick(app::Game& game, uint8_t id);
+SceneId StepSceneChange(app::Game& game, SceneId requested, bool effects);
+// The common steps, then the scene's own entry row.
+int EnterScene(app::Game& game, SceneId id);
 
 }  // namespace scene

@@ -4,6 +4,7 @@
 #include "gfx/draw.h"
 #include "gfx/image.h"
 #include "resources/atlas.h"
+#include "scene/scene_table.h"
 
 namespace scene {
 
@@ -19,7 +20,7 @@ int RestoreCommon(app::Game& game) {
     d.WorkSurface.reset();
     d.WorkSurface = gfx::CreateOffscreenSurface(d, MemoryPlacement::Video);
     if (!d.WorkSurface) {
-        app::DiagnosticTrace(game.trace, "RestoreSurfacesDraw:サーフェイス③の読みこみに失敗");
+        shared::DiagnosticTrace(game.trace, "RestoreSurfacesDraw:サーフェイス③の読みこみに失敗");
         return 0;
     }
     gfx::FillSurfaceRect(*d.WorkSurface, nullptr, 0);
@@ -29,7 +30,7 @@ int RestoreCommon(app::Game& game) {
     if (!d.AtlasSurface) {
         d.AtlasSurface = gfx::CreateOffscreenSurface(d, MemoryPlacement::System);
         if (!d.AtlasSurface) {
-            app::DiagnosticTrace(game.trace, "RestoreSurfacesDraw:サーフェイス②の読みこみに失敗");
+            shared::DiagnosticTrace(game.trace, "RestoreSurfacesDraw:サーフェイス②の読みこみに失敗");
             return 0;
         }
         gfx::FillSurfaceRect(*d.AtlasSurface, nullptr, 0);
@@ -38,25 +39,38 @@ int RestoreCommon(app::Game& game) {
     return 1;
 }
 
+}  // namespace
+
 int RestoreBlankScene(app::Game& game) {
     gfx::Display& d = game.display;
     d.SceneSurface.reset();
     d.SceneSurface = gfx::CreateOffscreenSurface(d, MemoryPlacement::Video);
     if (!d.SceneSurface) {
-        app::DiagnosticTrace(game.trace, "default:サーフェイス①の読みこみに失敗");
+        shared::DiagnosticTrace(game.trace, "default:サーフェイス①の読みこみに失敗");
         return 0;
     }
     gfx::FillSurfaceRect(*d.SceneSurface, nullptr, 0);
     return 1;
 }
 
-}  // namespace
-
-int RestoreSurfacesDraw(app::Game& game, uint8_t id) {
-    if (RestoreCommon(game) == 0) return 0;
-    switch (id) {
-    default: return RestoreBlankScene(game);
+int ReloadBackground(app::Game& game, const std::string& failureText) {
+    gfx::Display& d = game.display;
+    d.SceneSurface.reset();
+    d.SceneSurface = gfx::LoadImageToSurface(d, game.scenes.BackgroundPath, MemoryPlacement::Video);
+    if (d.SceneSurface) return 1;
+    d.SceneSurface = gfx::CreateOffscreenSurface(d, MemoryPlacement::Video);
+    if (!d.SceneSurface) {
+        shared::DiagnosticTrace(game.trace, failureText);
+        return 0;
     }
+    gfx::FillSurfaceRect(*d.SceneSurface, nullptr, 0);
+    return 1;
+}
+
+int RestoreSurfacesDraw(app::Game& game, SceneId id) {
+    if (RestoreCommon(game) == 0) return 0;
+    const SceneRow& row = SceneRowFor(id);
+    return row.restore ? row.restore(game) : RestoreBlankScene(game);
 }
 
 }  // namespace scene

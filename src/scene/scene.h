@@ -1,30 +1,22 @@
-// Scene identifiers and the scene framework's own state.
+// The scene framework's own state: which scene has been entered, the
+// transition under way, and the two shared picture paths.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "shared/scene_id.h"
+
 namespace scene {
 
-enum SceneId : uint8_t {
-    kQuit = 0,
-    kStart = 1,
-    kSelect = 2,
-    kOption = 3,
-    kScore = 4,
-    kFileList = 5,
-    kGameSelect = 6,
-    kGameMain = 7,
-    kGameClear = 8,
-    // Only ever a result of ChangeScene: this frame is spent on a transition.
-    kTransitionFrame = 9,
-};
+using shared::SceneId;
 
 // Paths keep the 259-byte limit of the files that store them.
 inline constexpr size_t kMaxPath = 259;
 
 struct Scenes {
-    uint8_t EnteredScene = kQuit;
+    SceneId EnteredScene = SceneId::Quit;
     uint32_t TransitionActive = 0;
     uint8_t TransitionNumber = 0;
     std::string BackgroundPath;

@@ -4,20 +4,23 @@
 #include <filesystem>
 
 #include "app/frame_loop.h"
-#include "app/random.h"
+#include "app/window.h"
+#include "shared/random.h"
 #include "scene/scene.h"
 #include "support/headless_game.h"
 
 namespace {
 
+using shared::SceneId;
+
 using testing_support::HeadlessGame;
 
 TEST(Random, SequenceAfterSeedZero) {
-    app::Random r;
-    app::SeedRandom(r, 0);
-    EXPECT_EQ(app::NextRandom(r), 38u);
-    EXPECT_EQ(app::NextRandom(r), 7719u);
-    EXPECT_EQ(app::NextRandom(r), 21238u);
+    shared::Random r;
+    shared::SeedRandom(r, 0);
+    EXPECT_EQ(shared::NextRandom(r), 38u);
+    EXPECT_EQ(shared::NextRandom(r), 7719u);
+    EXPECT_EQ(shared::NextRandom(r), 21238u);
 }
 
 TEST(FrameClock, SixtyThousandStaysAndSixtyThousandOneWraps) {
@@ -116,8 +119,8 @@ TEST(LimitFrameRate, ALateFrameIsMadeUpByTheNextOnes) {
 TEST(StartUp, SeedsFromCalendarAndBuildsSceneZeroSurfaces) {
     HeadlessGame g(1234);
     ASSERT_TRUE(g.Start());
-    app::Random expected;
-    app::SeedRandom(expected, 1234);
+    shared::Random expected;
+    shared::SeedRandom(expected, 1234);
     EXPECT_EQ(g.game.random.seed, expected.seed);
     EXPECT_EQ(g.fe.Title(), "ぽむるパネル");
     const gfx::Display& d = g.game.display;
@@ -134,7 +137,7 @@ TEST(StartUp, WindowFailureEndsBeforeAnyDisplayExists) {
     HeadlessGame g;
     g.fe.FailWindowCreation(true);
     EXPECT_FALSE(g.Start());
-    EXPECT_TRUE(app::TraceContains(g.game.trace, "Windowの生成に失敗しました。"));
+    EXPECT_TRUE(shared::TraceContains(g.game.trace, "Windowの生成に失敗しました。"));
     EXPECT_FALSE(g.game.display.DisplayDevice);
 }
 
@@ -142,7 +145,7 @@ TEST(StartUp, SurfaceFailureIsTracedAndEnds) {
     HeadlessGame g;
     g.game.display.refuseSurfaces = 2;  // the primary, in video and then system memory
     EXPECT_FALSE(g.Start());
-    EXPECT_TRUE(app::TraceContains(g.game.trace, "DirectDrawの生成に失敗しました。"));
+    EXPECT_TRUE(shared::TraceContains(g.game.trace, "DirectDrawの生成に失敗しました。"));
 }
 
 TEST(RunFrame, FramesRunAtSixtyAndPresentEachFrame) {
@@ -152,7 +155,7 @@ TEST(RunFrame, FramesRunAtSixtyAndPresentEachFrame) {
     EXPECT_EQ(g.fe.PresentCount(), 60u);
     // Each frame presents in 1 virtual ms and sleeps the rest of its budget.
     EXPECT_NEAR(g.fe.SleptMs(), 59 * (1000.0 / 60 - 1), 2.0);
-    EXPECT_EQ(g.game.shell.CurrentScene, scene::kStart);
+    EXPECT_EQ(g.game.shell.CurrentScene, SceneId::Start);
 }
 
 TEST(RunFrame, DisabledLeftButtonReadsZero) {
@@ -184,8 +187,8 @@ TEST(RunFrame, QuitRequestReleasesEverythingAndReturnsZero) {
     HeadlessGame g;
     ASSERT_TRUE(g.Start());
     g.Frame();
-    g.game.shell.CurrentScene = scene::kQuit;
-    EXPECT_EQ(g.Frame(), 0);
+    g.game.shell.CurrentScene = SceneId::Quit;
+    EXPECT_EQ(g.Frame(), SceneId::Quit);
     EXPECT_FALSE(g.game.display.BackBuffer);
     EXPECT_FALSE(g.game.display.DisplayDevice);
     app::ReleaseAllResources(g.game);  // a second release does nothing
@@ -243,16 +246,18 @@ TEST(MessageLoop, CloseEndsTheLoopCleanly) {
 }
 
 TEST(Trace, KeepsTextsInMemory) {
-    app::Trace trace;
+    shared::Trace trace;
     trace.echo = false;
-    app::DiagnosticTrace(trace, "ロックに失敗しました。");
-    EXPECT_TRUE(app::TraceContains(trace, "ロックに失敗しました。"));
-    EXPECT_FALSE(app::TraceContains(trace, "other"));
+    shared::DiagnosticTrace(trace, "ロックに失敗しました。");
+    EXPECT_TRUE(shared::TraceContains(trace, "ロックに失敗しました。"));
+    EXPECT_FALSE(shared::TraceContains(trace, "other"));
 }
 
 }  // namespace
 
 namespace {
+
+using shared::SceneId;
 
 // Start-up opens the sound device and starts the menu music when the music
 // option is on; with it off the song is loaded but silent.
@@ -275,6 +280,8 @@ TEST(StartUp, MenuMusicPlaysFromTheStartWhenTheOptionIsOn) {
 }  // namespace
 
 namespace {
+
+using shared::SceneId;
 
 int WhitePixelsNearTopLeft(const platform::Surface& s) {
     int count = 0;

@@ -2,6 +2,7 @@
 
 #include "app/game.h"
 #include "app/frame_loop.h"
+#include "app/window.h"
 #include "app/input.h"
 #include "platform/headless/headless_frontend.h"
 
@@ -20,7 +21,7 @@ TEST(PointInRect, AllFourEdgesAreInside) {
         {{192, 128}, 1}, {{352, 160}, 1}, {{352, 128}, 1}, {{192, 160}, 1}, {{250, 140}, 1},
         {{191, 140}, 0}, {{353, 140}, 0}, {{250, 127}, 0}, {{250, 161}, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(app::PointInRect(c.p, r), c.inside) << c.p.x << "," << c.p.y;
+    for (const auto& c : cases) EXPECT_EQ(shared::PointInRect(c.p, r), c.inside) << c.p.x << "," << c.p.y;
 }
 
 TEST(ReadPointer, NegativeCoordinatesRaiseToZeroButLargeOnesStay) {

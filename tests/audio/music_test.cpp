@@ -66,8 +66,8 @@ protected:
     }
 
     DiskOutput out;
-    app::Trace trace;
-    app::OptionFlags options;
+    shared::Trace trace;
+    shared::OptionFlags options;
     audio::Sound sound;
     audio::Music music;
     audio::SoundBuffer marker;
@@ -145,7 +145,7 @@ TEST_F(MusicOnDisk, ASceneChangeToAMissingSongLeavesSilence) {
     WaitFor(started + 4096);
     const uint64_t changed = At([&] { audio::SwitchMusic(music, trace, options, out.dir().File("MIDI/bgm_.mid")); });
     EXPECT_FALSE(music.CurrentMusic);
-    EXPECT_TRUE(app::TraceContains(trace, "MIDIファイルの読み込みに失敗しました。"));
+    EXPECT_TRUE(shared::TraceContains(trace, "MIDIファイルの読み込みに失敗しました。"));
     EXPECT_FALSE(audio::PlayMusic(music, music.CurrentMusic.get(), true));
     WaitFor(changed + 4096);
 
@@ -163,9 +163,9 @@ TEST_F(MusicOnDisk, TheGamesOwnSongsLoad) {
 
 TEST(MusicWithoutSoundFont, TheGameGoesOnSilent) {
     DiskOutput out;
-    app::Trace trace;
+    shared::Trace trace;
     trace.echo = false;
-    app::OptionFlags options;
+    shared::OptionFlags options;
     audio::Sound sound;
     audio::Music music;
     audio::InitSound(sound, trace);
@@ -173,7 +173,7 @@ TEST(MusicWithoutSoundFont, TheGameGoesOnSilent) {
     const std::string missing = out.dir().File("no/such.sf2");
     audio::InitMusic(music, sound, trace, missing);
     EXPECT_FALSE(music.MusicPerformance);
-    EXPECT_TRUE(app::TraceContains(trace, "デフォルト・ポートの選択に失敗"));
+    EXPECT_TRUE(shared::TraceContains(trace, "デフォルト・ポートの選択に失敗"));
     EXPECT_TRUE(std::any_of(trace.lines.begin(), trace.lines.end(),
                             [&](const std::string& line) { return line.find(missing) != std::string::npos; }))
         << "the message does not name the soundfont";
@@ -192,15 +192,15 @@ TEST(MusicWithoutSoundFont, TheGameGoesOnSilent) {
 TEST(MusicWithoutDevice, TheGameGoesOnSilent) {
     TempDir dir;
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    app::Trace trace;
+    shared::Trace trace;
     trace.echo = false;
-    app::OptionFlags options;
+    shared::OptionFlags options;
     audio::Sound sound;
     audio::Music music;
     audio::InitSound(sound, trace);
     audio::InitMusic(music, sound, trace);
     EXPECT_FALSE(music.MusicPerformance);
-    EXPECT_TRUE(app::TraceContains(trace, "パフォーマンスの初期化に失敗しました。"));
+    EXPECT_TRUE(shared::TraceContains(trace, "パフォーマンスの初期化に失敗しました。"));
     audio::SwitchMusic(music, trace, options, dir.Write("song.mid", OneNoteSong(96, 960)));
     EXPECT_TRUE(music.CurrentMusic);
     EXPECT_FALSE(audio::PlayMusic(music, music.CurrentMusic.get(), true));
@@ -227,10 +227,10 @@ TEST_P(MidiFiles, AreCheckedBeforeTheyPlay) {
     EXPECT_EQ(audio::IsPlayableMidiFile(c.file.data(), c.file.size()), c.playable);
     TempDir dir;
     audio::Music music;
-    app::Trace trace;
+    shared::Trace trace;
     trace.echo = false;
     EXPECT_EQ(audio::LoadMusic(music, trace, dir.Write("song.mid", c.file)) != nullptr, c.playable);
-    EXPECT_EQ(app::TraceContains(trace, "MIDIファイルの読み込みに失敗しました。"), !c.playable);
+    EXPECT_EQ(shared::TraceContains(trace, "MIDIファイルの読み込みに失敗しました。"), !c.playable);
 }
 
 const Bytes kEnd = {0x00, 0xFF, 0x2F, 0x00};
@@ -299,10 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MidiFiles, AMissingFileIsTraced) {
     audio::Music music;
-    app::Trace trace;
+    shared::Trace trace;
     trace.echo = false;
     EXPECT_FALSE(audio::LoadMusic(music, trace, "/nonexistent/MIDI/bgm.mid"));
-    EXPECT_TRUE(app::TraceContains(trace, "MIDIファイルの読み込みに失敗しました。"));
+    EXPECT_TRUE(shared::TraceContains(trace, "MIDIファイルの読み込みに失敗しました。"));
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ protected:
     }
 
     DiskOutput out;
-    app::Trace trace;
-    app::OptionFlags options;
+    shared::Trace trace;
+    shared::OptionFlags options;
     audio::Sound sound;
     audio::SoundBuffer marker;
     uint64_t markerFrame = 0;
@@ -240,13 +240,13 @@ TEST_F(SoundOnDisk, EveryClipTheGameShipsLoads) {
 TEST(SoundWithoutDevice, EveryOperationDoesNothing) {
     TempDir dir;
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    app::Trace trace;
+    shared::Trace trace;
     trace.echo = false;
-    app::OptionFlags options;
+    shared::OptionFlags options;
     audio::Sound sound;
     audio::InitSound(sound, trace);
     EXPECT_FALSE(sound.SoundDevice);
-    EXPECT_TRUE(app::TraceContains(trace, "DirectSound オブジェクトの作成に失敗しました。"));
+    EXPECT_TRUE(shared::TraceContains(trace, "DirectSound オブジェクトの作成に失敗しました。"));
     const std::string clip = dir.Write("ramp.wav", RampWave(100, 1));
     EXPECT_FALSE(audio::LoadSoundEffect(sound, clip));
     EXPECT_EQ(audio::LoadAndPlay(sound, options, Slot::Effect1, clip), 0);

@@ -10,8 +10,8 @@ using platform::PixelFormat;
 using platform::Rect;
 using platform::Surface;
 
-app::Trace QuietTrace() {
-    app::Trace t;
+shared::Trace QuietTrace() {
+    shared::Trace t;
     t.echo = false;
     return t;
 }
@@ -80,7 +80,7 @@ TEST(BlendRect, ArithmeticPerFormat) {
     for (const Case& c : cases) {
         Surface s(8, 8, c.format);
         gfx::FillSurfaceRect(s, nullptr, c.start);
-        app::Trace trace = QuietTrace();
+        shared::Trace trace = QuietTrace();
         const Rect r{2, 2, 6, 6};
         EXPECT_EQ(gfx::BlendRect(s, &r, c.colour, c.alpha, trace), 1);
         EXPECT_EQ(Split(s, 2, 2), c.expected) << int(c.format) << " " << std::hex << c.colour;
@@ -95,7 +95,7 @@ TEST(BlendRect, BitsOutsideTheMasksBecomeZero) {
     s555.SetPixel(0, 0, 0xFFFF);
     Surface s8888(2, 2, PixelFormat::Xrgb8888);
     s8888.SetPixel(0, 0, 0xFF000000u);
-    app::Trace trace = QuietTrace();
+    shared::Trace trace = QuietTrace();
     gfx::BlendRect(s555, nullptr, 0, 0, trace);
     gfx::BlendRect(s8888, nullptr, 0, 0, trace);
     EXPECT_EQ(s555.PixelAt(0, 0) & 0x8000u, 0u);
@@ -104,10 +104,10 @@ TEST(BlendRect, BitsOutsideTheMasksBecomeZero) {
 
 TEST(BlendRect, LockFailureIsTracedAndReturnsZero) {
     Surface s(8, 8, PixelFormat::Rgb565);
-    app::Trace trace = QuietTrace();
+    shared::Trace trace = QuietTrace();
     const Rect outside{0, 0, 9, 8};
     EXPECT_EQ(gfx::BlendRect(s, &outside, 0, 0, trace), 0);
-    EXPECT_TRUE(app::TraceContains(trace, "ロックに失敗しました。"));
+    EXPECT_TRUE(shared::TraceContains(trace, "ロックに失敗しました。"));
     s.MarkLost();
     EXPECT_EQ(gfx::BlendRect(s, nullptr, 0, 0, trace), 0);
 }
@@ -236,7 +236,7 @@ TEST(SetSourceColorKey, AtlasGreenIsBlackOnSixteenBits) {
 TEST(Display, ReleaseIsSafeTwiceAndSwitchKeepsContentSurfaces) {
     platform::HeadlessFrontEnd fe;
     gfx::Display d;
-    app::Trace trace = QuietTrace();
+    shared::Trace trace = QuietTrace();
     gfx::ReleaseDisplay(d, true);  // before InitDisplay: nothing to do
     ASSERT_TRUE(gfx::InitDisplay(d, fe, gfx::kWindowMode, 7, trace));
     d.SceneSurface = gfx::CreateOffscreenSurface(d, platform::MemoryPlacement::Video);
@@ -256,7 +256,7 @@ TEST(Display, ReleaseIsSafeTwiceAndSwitchKeepsContentSurfaces) {
 TEST(Display, RefusedVideoMemoryStillYieldsASurface) {
     platform::HeadlessFrontEnd fe;
     gfx::Display d;
-    app::Trace trace = QuietTrace();
+    shared::Trace trace = QuietTrace();
     ASSERT_TRUE(gfx::InitDisplay(d, fe, gfx::kWindowMode, 7, trace));
     d.refuseSurfaces = 1;
     EXPECT_TRUE(gfx::CreateOffscreenSurface(d, platform::MemoryPlacement::Video));
@@ -267,7 +267,7 @@ TEST(Display, RefusedVideoMemoryStillYieldsASurface) {
 TEST(Display, PresentReportsLostPrimary) {
     platform::HeadlessFrontEnd fe;
     gfx::Display d;
-    app::Trace trace = QuietTrace();
+    shared::Trace trace = QuietTrace();
     ASSERT_TRUE(gfx::InitDisplay(d, fe, gfx::kWindowMode, 7, trace));
     EXPECT_EQ(gfx::PresentFrame(d, gfx::kWindowMode), 1);
     d.PrimarySurface->MarkLost();

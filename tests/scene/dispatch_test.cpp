@@ -7,37 +7,39 @@
 
 namespace {
 
+using shared::SceneId;
+
 using testing_support::HeadlessGame;
 
 TEST(ChangeScene, EffectsOffRunsTheNewTickInTheSameFrame) {
     HeadlessGame g;
     ASSERT_TRUE(g.Start());
     g.game.shell.options.screenEffects = false;
-    EXPECT_EQ(scene::ChangeScene(g.game, scene::kStart), scene::kStart);
-    EXPECT_EQ(g.game.scenes.EnteredScene, scene::kStart);
+    EXPECT_EQ(scene::ChangeScene(g.game, SceneId::Start), SceneId::Start);
+    EXPECT_EQ(g.game.scenes.EnteredScene, SceneId::Start);
     EXPECT_EQ(g.game.scenes.TransitionActive, 0u);
-    EXPECT_EQ(scene::ChangeScene(g.game, scene::kSelect), scene::kSelect);
+    EXPECT_EQ(scene::ChangeScene(g.game, SceneId::Select), SceneId::Select);
 }
 
 TEST(ChangeScene, StayingCostsNothingAndDrawsNoRandom) {
     HeadlessGame g;
     ASSERT_TRUE(g.Start());
-    scene::ChangeScene(g.game, scene::kStart);
+    scene::ChangeScene(g.game, SceneId::Start);
     const uint32_t seed = g.game.random.seed;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(scene::ChangeScene(g.game, scene::kStart), scene::kStart);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(scene::ChangeScene(g.game, SceneId::Start), SceneId::Start);
     EXPECT_EQ(g.game.random.seed, seed);
 }
 
 TEST(ChangeScene, EffectsOnCompletionFrameStillReturnsNine) {
     HeadlessGame g;
     ASSERT_TRUE(g.Start());
-    app::Random expected = g.game.random;
-    const uint8_t number = static_cast<uint8_t>(app::NextRandom(expected) % 17 + 1);
+    shared::Random expected = g.game.random;
+    const uint8_t number = static_cast<uint8_t>(shared::NextRandom(expected) % 17 + 1);
     // The entry frame is also the frame this effect completes on.
-    EXPECT_EQ(scene::StepSceneChange(g.game, scene::kSelect, true), scene::kTransitionFrame);
+    EXPECT_EQ(scene::StepSceneChange(g.game, SceneId::Select, true), SceneId::TransitionFrame);
     EXPECT_EQ(g.game.scenes.TransitionNumber, number);
-    EXPECT_EQ(g.game.scenes.EnteredScene, scene::kSelect);
-    EXPECT_EQ(scene::StepSceneChange(g.game, scene::kSelect, true), scene::kSelect);
+    EXPECT_EQ(g.game.scenes.EnteredScene, SceneId::Select);
+    EXPECT_EQ(scene::StepSceneChange(g.game, SceneId::Select, true), SceneId::Select);
     EXPECT_EQ(g.game.scenes.TransitionActive, 0u);
 }
 
@@ -47,7 +49,7 @@ TEST(ChangeScene, EntryRunsOncePerChangeEvenIfTheRequestChanges) {
     g.game.scenes.TransitionActive = 1;  // a change already under way
     g.game.scenes.TransitionNumber = 5;
     const uint32_t seed = g.game.random.seed;
-    scene::StepSceneChange(g.game, scene::kScore, true);
+    scene::StepSceneChange(g.game, SceneId::Score, true);
     EXPECT_EQ(g.game.random.seed, seed) << "no new effect is drawn";
     EXPECT_EQ(g.game.scenes.TransitionNumber, 5);
 }
@@ -55,9 +57,9 @@ TEST(ChangeScene, EntryRunsOncePerChangeEvenIfTheRequestChanges) {
 TEST(RunFrame, FirstFrameEntersTheTitleAndTransitionFramesSetBusy) {
     HeadlessGame g;
     ASSERT_TRUE(g.Start());
-    EXPECT_EQ(g.game.scenes.EnteredScene, scene::kQuit);
-    EXPECT_EQ(g.Frame(), scene::kStart);
-    EXPECT_EQ(g.game.scenes.EnteredScene, scene::kStart);
+    EXPECT_EQ(g.game.scenes.EnteredScene, SceneId::Quit);
+    EXPECT_EQ(g.Frame(), SceneId::Start);
+    EXPECT_EQ(g.game.scenes.EnteredScene, SceneId::Start);
     EXPECT_EQ(g.game.shell.TransitionBusy, 0u);
 }
 
@@ -65,13 +67,13 @@ TEST(EnterScene, OutgoingScreenBecomesTheWorkSurface) {
     HeadlessGame g;
     ASSERT_TRUE(g.Start());
     gfx::FillSurfaceRect(*g.game.display.BackBuffer, nullptr, 0x0000FF);
-    scene::EnterScene(g.game, scene::kSelect);
+    scene::EnterScene(g.game, SceneId::Select);
     EXPECT_EQ(g.game.display.WorkSurface->PixelAt(10, 10), 0xFF0000u);
     EXPECT_FALSE(g.game.display.SceneSurface) << "released for a scene other than OPTION or SCORE";
 }
 
 TEST(EnterScene, OptionAndScoreKeepTheBackground) {
-    for (uint8_t id : {scene::kOption, scene::kScore}) {
+    for (SceneId id : {SceneId::Option, SceneId::Score}) {
         HeadlessGame g;
         ASSERT_TRUE(g.Start());
         platform::Surface* before = g.game.display.SceneSurface.get();
@@ -84,7 +86,7 @@ TEST(RestoreSurfacesDraw, SceneZeroGivesBlackSurfacesAndAKeyedAtlas) {
     HeadlessGame g;
     ASSERT_TRUE(g.Start());
     gfx::FillSurfaceRect(*g.game.display.BackBuffer, nullptr, 0xFFFFFF);
-    EXPECT_EQ(scene::RestoreSurfacesDraw(g.game, scene::kQuit), 1);
+    EXPECT_EQ(scene::RestoreSurfacesDraw(g.game, SceneId::Quit), 1);
     const gfx::Display& d = g.game.display;
     EXPECT_EQ(d.BackBuffer->PixelAt(5, 5), 0u);
     EXPECT_EQ(d.SceneSurface->PixelAt(5, 5), 0u);
@@ -111,9 +113,9 @@ TEST(RestoreSurfacesDraw, FailuresNameTheSurface) {
         ASSERT_TRUE(g.Start());
         g.game.display.grantBeforeRefusing = c.grant;
         g.game.display.refuseSurfaces = c.refuse;
-        EXPECT_EQ(scene::RestoreSurfacesDraw(g.game, scene::kQuit), c.result) << c.grant << "/" << c.refuse;
+        EXPECT_EQ(scene::RestoreSurfacesDraw(g.game, SceneId::Quit), c.result) << c.grant << "/" << c.refuse;
         if (c.text) {
-            EXPECT_TRUE(app::TraceContains(g.game.trace, c.text)) << c.text;
+            EXPECT_TRUE(shared::TraceContains(g.game.trace, c.text)) << c.text;
         } else {
             ASSERT_TRUE(g.game.display.AtlasSurface);
             EXPECT_EQ(g.game.display.AtlasSurface->PixelAt(0, 0), 0u);

@@ -7,6 +7,7 @@
 
 #include "app/frame_loop.h"
 #include "app/game.h"
+#include "app/window.h"
 #include "platform/headless/headless_frontend.h"
 
 namespace testing_support {
@@ -23,10 +24,8 @@ struct HeadlessGame {
         platform::WindowEvent e;
         while (!game.shell.quitPosted && fe.PollEvent(e)) app::HandleWindowEvent(game, e);
     }
-    uint8_t Frame() {
-        PumpEvents();
-        return app::RunFrame(game, 1);
-    }
+    // One turn of the game's own message loop; the scene when a frame ran.
+    shared::SceneId Frame() { return app::LoopTurn(game).value_or(game.shell.CurrentScene); }
 
     platform::HeadlessFrontEnd fe;
     app::Game game;

@@ -32,7 +32,11 @@ public:
     void AcceptDrops(bool accept) override { acceptDrops_ = accept; }
     MessageAnswer MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons) override;
     bool PollEvent(WindowEvent& out) override;
-    void WaitEvent() override {}
+    // Nothing else can queue an event, so waiting only lets virtual time
+    // pass, a frame's worth at a time.
+    void WaitEvent() override {
+        if (events_.empty()) now_ += 16;
+    }
 
     // Scripted input and inspection.
     void Advance(uint32_t ms) { now_ += ms; }

@@ -8,14 +8,12 @@ namespace puzzle {
 namespace {
 
 struct SolverSweep : ::testing::Test {
-    audio::Sound sound;
-    app::OptionFlags options;
-    app::Random random;
+    shared::Random random;
     Board board;
     Solver solver;
 
     void newGame(int32_t rows, int32_t columns, uint32_t seed) {
-        app::SeedRandom(random, seed);
+        shared::SeedRandom(random, seed);
         board.rows = rows;
         board.columns = columns;
         ResetBoard(board);
@@ -26,9 +24,9 @@ struct SolverSweep : ::testing::Test {
     // reports the last move.
     void shuffle() {
         for (;;) {
-            platform::Point p;
+            shared::Point p;
             const uint8_t more = ShuffleStep(board, random, p);
-            ASSERT_NE(SlideAtPoint(board, p, sound, options), SlideDirection::None);
+            ASSERT_NE(SlideAtPoint(board, p), SlideDirection::None);
             if (more == 0) return;
         }
     }
@@ -39,15 +37,15 @@ struct SolverSweep : ::testing::Test {
         const int32_t s = board.cellSize;
         for (int n = 0; n < count; ++n) {
             const auto pick = [this](int32_t range) {
-                return static_cast<int32_t>(app::NextRandom(random) % static_cast<uint32_t>(range));
+                return static_cast<int32_t>(shared::NextRandom(random) % static_cast<uint32_t>(range));
             };
-            platform::Point p;
+            shared::Point p;
             if (pick(2) == 0) {
                 p = {board.BlankRect.left + pick(s), board.BoardRect.top + pick(board.rows * s)};
             } else {
                 p = {board.BoardRect.left + pick(board.columns * s), board.BlankRect.top + pick(s)};
             }
-            SlideAtPoint(board, p, sound, options);
+            SlideAtPoint(board, p);
         }
     }
 
@@ -55,9 +53,9 @@ struct SolverSweep : ::testing::Test {
     int solve() {
         int slides = 0;
         for (int n = 0; n < 100000; ++n) {
-            platform::Point p;
+            shared::Point p;
             if (SolverStep(solver, board, p) == 0x20) return IsSolved(board) ? slides : -1;
-            if (SlideAtPoint(board, p, sound, options) != SlideDirection::None) ++slides;
+            if (SlideAtPoint(board, p) != SlideDirection::None) ++slides;
         }
         return -1;
     }
@@ -110,9 +108,9 @@ TEST_F(SolverSweep, ASolveInterruptedByAReshuffleIsFinished) {
             newGame(n, 19 - n, static_cast<uint32_t>(n * 100 + stop));
             shuffle();
             for (int k = 0; k < stop * n; ++k) {
-                platform::Point p;
+                shared::Point p;
                 if (SolverStep(solver, board, p) == 0x20) break;
-                SlideAtPoint(board, p, sound, options);
+                SlideAtPoint(board, p);
             }
             shuffle();
             EXPECT_GE(solve(), 0) << n << "x" << 19 - n << " stop " << stop;

@@ -1,9 +1,9 @@
-#include "app/trace.h"
+#include "shared/trace.h"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace app {
+namespace shared {
 
 void DiagnosticTrace(Trace& trace, const std::string& text) {
     // A runaway failure loop must not grow memory without bound.
@@ -16,4 +16,4 @@ bool TraceContains(const Trace& trace, const std::string& text) {
     return std::find(trace.lines.begin(), trace.lines.end(), text) != trace.lines.end();
 }
 
-}  // namespace app
+}  // namespace shared

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "audio/audio_fixtures.h"
 
 namespace puzzle {
 namespace {
@@ -18,10 +17,7 @@ Board freshBoard(int32_t rows, int32_t columns) {
 }
 
 struct BoardSlide : ::testing::Test {
-    audio::Sound sound;
-    app::OptionFlags options;
-
-    SlideDirection click(Board& board, platform::Point p) { return SlideAtPoint(board, p, sound, options); }
+    SlideDirection click(Board& board, shared::Point p) { return SlideAtPoint(board, p); }
     SlideDirection clickCell(Board& board, int32_t row, int32_t column) {
         return click(board, cellPoint(board, row, column));
     }
@@ -47,14 +43,14 @@ TEST(BoardGeometry, CellSizeIsTheTruncatedSinglePrecisionQuotient) {
         EXPECT_EQ(board.maxCount, n);
         EXPECT_EQ(board.cellSize, expected[n - 3]) << n;
         EXPECT_EQ(board.maxCount * board.cellSize, used[n - 3]) << n;
-        EXPECT_EQ(board.BoardRect, (platform::Rect{16, 16, 464, 464}));
+        EXPECT_EQ(board.BoardRect, (shared::Rect{16, 16, 464, 464}));
     }
 }
 
 TEST(BoardGeometry, BoardIsCentredInTheLeftSquare) {
     struct Case {
         int32_t rows, columns, cellSize;
-        platform::Rect boardRect;
+        shared::Rect boardRect;
     };
     const Case cases[] = {
         {3, 3, 149, {16, 16, 464, 464}},
@@ -70,8 +66,8 @@ TEST(BoardGeometry, BoardIsCentredInTheLeftSquare) {
     }
     // 3 by 3: the panels cover 16 to 462, one short of the board's edge.
     const Board board = freshBoard(3, 3);
-    EXPECT_EQ(CellRect(board, 0, 0), (platform::Rect{16, 16, 165, 165}));
-    EXPECT_EQ(CellRect(board, 2, 2), (platform::Rect{314, 314, 463, 463}));
+    EXPECT_EQ(CellRect(board, 0, 0), (shared::Rect{16, 16, 165, 165}));
+    EXPECT_EQ(CellRect(board, 2, 2), (shared::Rect{314, 314, 463, 463}));
 }
 
 TEST(BoardReset, ShowsTheSolvedPictureWithTheEmptyCellAtTheBottomRight) {
@@ -109,14 +105,14 @@ TEST_F(BoardSlide, ShuffleMakesTheCountedMovesAlternatingRowsAndColumns) {
                           {9, 9, 217}, {10, 10, 232}, {16, 16, 256}, {4, 3, 48}, {3, 16, 256}};
     for (const Case& c : cases) {
         Board board = freshBoard(c.rows, c.columns);
-        app::Random random;
-        app::SeedRandom(random, 1234);
+        shared::Random random;
+        shared::SeedRandom(random, 1234);
         for (int round = 0; round < 2; ++round) {  // a reshuffle is as long as the first
             int moves = 0;
             // An odd count starts by moving along the row.
             bool horizontal = (board.ShuffleCounter & 1) != 0;
             for (;;) {
-                platform::Point p;
+                shared::Point p;
                 const uint8_t more = ShuffleStep(board, random, p);
                 const SlideDirection s = click(board, p);
                 ++moves;
@@ -201,9 +197,9 @@ TEST_F(BoardSlide, GridLinesCountByStrictComparison) {
         ASSERT_EQ(board.blankRow, c.blankRow);
         ASSERT_EQ(board.blankColumn, c.blankColumn);
         const Board before = board;
-        const platform::Rect b = board.BlankRect;
+        const shared::Rect b = board.BlankRect;
         const int32_t edge = (c.vertical ? board.BoardRect.top : board.BoardRect.left) + c.line * board.cellSize;
-        const platform::Point p = c.vertical ? platform::Point{b.left + 5, edge} : platform::Point{edge, b.top + 5};
+        const shared::Point p = c.vertical ? shared::Point{b.left + 5, edge} : shared::Point{edge, b.top + 5};
         EXPECT_EQ(click(board, p), c.direction) << c.blankRow << "," << c.blankColumn << " line " << c.line;
         EXPECT_EQ(c.vertical ? board.blankRow : board.blankColumn, c.blankAfter)
             << c.blankRow << "," << c.blankColumn << " line " << c.line;
@@ -218,8 +214,8 @@ TEST_F(BoardSlide, PointsOffTheEmptyCellsLinesMoveNothing) {
     ASSERT_EQ(clickCell(board, 2, 4), SlideDirection::Up);
     ASSERT_EQ(clickCell(board, 2, 2), SlideDirection::Left);
     const Board before = board;
-    const platform::Rect b = board.BlankRect;
-    const platform::Point points[] = {
+    const shared::Rect b = board.BlankRect;
+    const shared::Point points[] = {
         {b.left + 10, b.top + 10},           // inside the empty cell
         {b.left - 1, b.top - 1},             // diagonal neighbour
         cellPoint(board, 0, 0),              // neither its row nor its column
@@ -228,7 +224,7 @@ TEST_F(BoardSlide, PointsOffTheEmptyCellsLinesMoveNothing) {
         {b.left + 10, 470},                  // below the board
         {b.left, b.top},                     // the empty cell's corner
     };
-    for (const platform::Point& p : points) {
+    for (const shared::Point& p : points) {
         EXPECT_EQ(click(board, p), SlideDirection::None) << p.x << "," << p.y;
         EXPECT_EQ(board.cells, before.cells);
         EXPECT_EQ(board.BlankRect, before.BlankRect);
@@ -247,41 +243,6 @@ TEST_F(BoardSlide, TheStripRightOfTheLastColumnStillCounts) {
     EXPECT_EQ(click(board, {board.BoardRect.right, y}), SlideDirection::None);
     EXPECT_EQ(click(board, {pastPanels, y}), SlideDirection::Right);
     EXPECT_TRUE(IsSolved(board));
-}
-
-// The slide click comes from the third effect slot, only for a slide that
-// moves panels, and only while sound effects are on.
-TEST(BoardSlideSound, PlaysTheThirdSlotOnlyWhenPanelsMove) {
-    audio_fixtures::DiskOutput out;
-    app::Trace trace;
-    trace.echo = false;
-    audio::Sound sound;
-    audio::InitSound(sound, trace);
-    ASSERT_TRUE(sound.SoundDevice);
-    // Long enough to be still sounding when looked at.
-    const std::string clip = out.dir().Write("click.wav", audio_fixtures::RampWave(10 * 44100, 1));
-    for (audio::Slot slot : {audio::Slot::Effect1, audio::Slot::Effect2, audio::Slot::Effect3}) {
-        audio::LoadEffect(sound, slot, clip);
-        ASSERT_TRUE(audio::EffectSlot(sound, slot));
-    }
-    app::OptionFlags options;
-    Board board = freshBoard(4, 4);
-
-    options.soundEffects = false;
-    ASSERT_EQ(SlideAtPoint(board, cellPoint(board, 3, 0), sound, options), SlideDirection::Left);
-    EXPECT_FALSE(sound.EffectSlot3->IsPlaying()) << "sound effects are off";
-
-    options.soundEffects = true;
-    const platform::Rect b = board.BlankRect;
-    ASSERT_EQ(SlideAtPoint(board, {b.left + 5, b.top + 5}, sound, options), SlideDirection::None);
-    ASSERT_EQ(SlideAtPoint(board, cellPoint(board, 0, 3), sound, options), SlideDirection::None);
-    EXPECT_FALSE(sound.EffectSlot3->IsPlaying()) << "a refused click";
-
-    ASSERT_EQ(SlideAtPoint(board, cellPoint(board, 0, 0), sound, options), SlideDirection::Up);
-    EXPECT_TRUE(sound.EffectSlot3->IsPlaying());
-    EXPECT_FALSE(sound.EffectSlot1->IsPlaying());
-    EXPECT_FALSE(sound.EffectSlot2->IsPlaying());
-    audio::ReleaseSound(sound);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace shared {
 
 // Failure and progress texts. Kept in memory so tests can read them, and
 // echoed to standard error for whoever runs the game from a terminal.
@@ -15,4 +15,4 @@ struct Trace {
 void DiagnosticTrace(Trace& trace, const std::string& text);
 bool TraceContains(const Trace& trace, const std::string& text);
 
-}  // namespace app
+}  // namespace shared

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace shared {
 
 // The one generator every random choice draws from.
 struct Random {
@@ -16,4 +16,4 @@ inline uint32_t NextRandom(Random& r) {
     return (r.seed >> 16) & 0x7FFF;
 }
 
-}  // namespace app
+}  // namespace shared

@@ -31,22 +31,20 @@ Board boardFrom(int32_t rows, int32_t columns, const std::vector<int>& codes) {
 }
 
 struct SolverRules : ::testing::Test {
-    audio::Sound sound;
-    app::OptionFlags options;
     Solver solver;
 
     // One solver step followed by its click, as the play scene makes them.
     SlideDirection step(Board& board) {
-        platform::Point p;
+        shared::Point p;
         EXPECT_EQ(SolverStep(solver, board, p), 0x40);
-        return SlideAtPoint(board, p, sound, options);
+        return SlideAtPoint(board, p);
     }
 
     bool solve(Board& board, int cap) {
         for (int n = 0; n < cap; ++n) {
-            platform::Point p;
+            shared::Point p;
             if (SolverStep(solver, board, p) == 0x20) return true;
-            SlideAtPoint(board, p, sound, options);
+            SlideAtPoint(board, p);
         }
         return false;
     }
@@ -90,17 +88,17 @@ TEST_F(SolverRules, ApproachEndsOnTheTargetWithoutAMove) {
     // Target (0, 0) is the empty cell.
     Board board = boardFrom(3, 3, {0x22, 0x01, 0x00, 0x10, 0x11, 0x12, 0x20, 0x21, 0x02});
     const Board before = board;
-    platform::Point p;
+    shared::Point p;
     ASSERT_EQ(SolverStep(solver, board, p), 0x40);
     EXPECT_EQ(p, cellPoint(board, 0, 0));
     EXPECT_EQ(solver.SolverPhase, kSolverPush);
-    EXPECT_EQ(SlideAtPoint(board, p, sound, options), SlideDirection::None);
+    EXPECT_EQ(SlideAtPoint(board, p), SlideDirection::None);
     EXPECT_EQ(board.cells, before.cells);
 
     // The push then pulls panel 0 one step home: two panels slide left.
     ASSERT_EQ(SolverStep(solver, board, p), 0x40);
     EXPECT_EQ(p, cellPoint(board, 0, 2));
-    EXPECT_EQ(SlideAtPoint(board, p, sound, options), SlideDirection::Right);
+    EXPECT_EQ(SlideAtPoint(board, p), SlideDirection::Right);
     EXPECT_EQ(cellAt(board, 0, 0), 0x01);
     EXPECT_EQ(cellAt(board, 0, 1), 0x00);
     EXPECT_EQ(cellAt(board, 0, 2), 0x22);
@@ -113,9 +111,9 @@ TEST_F(SolverRules, TheLastTwoCellsOfTheOrderTakeOneSlide) {
     EXPECT_EQ(solver.SolverPhase, kSolverPush);
     EXPECT_EQ(step(board), SlideDirection::Right);
     EXPECT_TRUE(IsSolved(board));
-    platform::Point p{-7, -7};
+    shared::Point p{-7, -7};
     EXPECT_EQ(SolverStep(solver, board, p), 0x20);
-    EXPECT_EQ(p, (platform::Point{-7, -7}));
+    EXPECT_EQ(p, (shared::Point{-7, -7}));
 }
 
 TEST_F(SolverRules, AFreshShuffleTargetsTheTopLeftCell) {
@@ -139,7 +137,7 @@ TEST_F(SolverRules, TheBottomRowOfASixteenRowBoardIsFinished) {
     codes.insert(codes.end(), {0xE0, 0xE1, 0xF2, 0xF1, 0xE2, 0xF0});
     Board board = boardFrom(16, 3, codes);
     solver.SolverPhase = kSolverPush;
-    platform::Point p;
+    shared::Point p;
     ASSERT_EQ(SolverStep(solver, board, p), 0x40);
     EXPECT_EQ(p, cellPoint(board, 15, 2));  // onto the panel, not past the board
     EXPECT_EQ(solver.SolverPhase, kSolverApproach);
@@ -188,12 +186,12 @@ TEST_F(SolverRules, EveryThreeByThreeArrangementIsSolved) {
             const size_t state = rank(store()) * 2 + solver.SolverPhase;
             if (finishes[state]) break;
             path.push_back(state);
-            platform::Point p;
+            shared::Point p;
             if (SolverStep(solver, board, p) == 0x20) {
                 if (!IsSolved(board)) return false;
                 break;
             }
-            SlideAtPoint(board, p, sound, options);
+            SlideAtPoint(board, p);
             if (n == 399) return false;
         }
         for (size_t state : path) finishes[state] = 1;
@@ -218,7 +216,7 @@ TEST_F(SolverRules, EveryThreeByThreeArrangementIsSolved) {
         for (const Cell& n : neighbours) {
             if (n.row < 0 || n.row > 2 || n.column < 0 || n.column > 2) continue;
             load(current);
-            SlideAtPoint(board, cellPoint(board, n.row, n.column), sound, options);
+            SlideAtPoint(board, cellPoint(board, n.row, n.column));
             const Arrangement next = store();
             const size_t r = rank(next);
             if (seen[r]) continue;

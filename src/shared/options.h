@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace shared {
 
 // Not saved between runs.
 struct OptionFlags {
@@ -13,4 +13,4 @@ struct OptionFlags {
     bool music = true;
 };
 
-}  // namespace app
+}  // namespace shared

@@ -1,0 +1,49 @@
+// The scene table: one row per SceneId. Adding a scene is one line here.
+#include "scene/scene_table.h"
+
+#include <array>
+#include <cstddef>
+
+#include "scene/placeholder.h"
+
+namespace scene {
+
+namespace {
+
+SceneRow Keeping(SceneRow row) {
+    row.keepsBackground = true;
+    return row;
+}
+
+SceneRow Falling(SceneRow row) {
+    row.fallingBlocks = true;
+    return row;
+}
+
+// Scenes 0 and 9 take the common steps only: no entry of their own, no
+// tick (0 ends the program; 9 is never a scene to run), a black scene
+// surface on rebuild.
+const std::array<SceneRow, shared::kSceneCount>& Rows() {
+    static const std::array<SceneRow, shared::kSceneCount> rows = {
+        SceneRow{},                            // 0 quit
+        kPlaceholderScene,                     // 1 START
+        kPlaceholderScene,                     // 2 SELECT
+        Keeping(kPlaceholderScene),            // 3 OPTION
+        Keeping(kPlaceholderScene),            // 4 SCORE
+        kPlaceholderScene,                     // 5 FILELIST
+        kPlaceholderScene,                     // 6 GAMESELECT
+        kPlaceholderScene,                     // 7 GAMEMAIN
+        Falling(kPlaceholderScene),            // 8 GAMECLEAR
+        SceneRow{},                            // 9 transition frame
+    };
+    return rows;
+}
+
+}  // namespace
+
+const SceneRow& SceneRowFor(SceneId id) {
+    const auto index = static_cast<std::size_t>(id);
+    return index < Rows().size() ? Rows()[index] : Rows()[0];
+}
+
+}  // namespace scene

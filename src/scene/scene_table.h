@@ -1,0 +1,38 @@
+// One row per SceneId: what the dispatcher, the frame loop and the surface
+// rebuild need to know of a scene. A new scene is one file with its row and
+// one line in the table (src/app/scene_table.cpp); nothing else branches on
+// scene ids.
+#pragma once
+
+#include "shared/scene_id.h"
+
+namespace app {
+struct Game;
+}
+
+namespace scene {
+
+using shared::SceneId;
+
+struct SceneRow {
+    // Entry work after the common steps of EnterScene: 1, or 0 when the
+    // scene's background cannot be obtained. Null: the common steps only.
+    int (*enter)(app::Game& game) = nullptr;
+    // Draws the whole frame into the BackBuffer and returns the scene to
+    // show next, its own id to stay. Null: the program ends.
+    SceneId (*tick)(app::Game& game) = nullptr;
+    // Surface rebuild after the common steps of RestoreSurfacesDraw: 1, or 0
+    // at the first surface that cannot be created. Null: a black scene
+    // surface, as for an unknown scene.
+    int (*restore)(app::Game& game) = nullptr;
+    // Entry leaves the SceneSurface as it was (the scene draws over the
+    // previous scene's background).
+    bool keepsBackground = false;
+    // The change into the scene runs the falling blocks, not a random effect.
+    bool fallingBlocks = false;
+};
+
+// The row of a scene; ids past the table get the row of scene 0.
+const SceneRow& SceneRowFor(SceneId id);
+
+}  // namespace scene
