@@ -126,20 +126,22 @@ Samples click() {
 }
 
 // "Biyon": a spring let go. The pitch climbs two octaves while it wobbles
-// 24 times a second, the wobble and the loudness dying away together.
+// 36 times a second, the wobble and the loudness dying away together. It
+// sounds on every slide and restarts with the next one, so it is over within
+// 110 ms: a quick run of slides then sounds as a run, not as cut-off springs.
 Samples spring() {
-    const double length = 0.26;
+    const double length = 0.11;
     Samples s = silence(length);
     double phase = 0.0;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double climb = 220.0 * std::pow(4.0, t / length);
-        const double wobble = 1.0 + 0.09 * std::exp(-t / 0.12) * std::sin(kTau * 24.0 * t);
+        const double climb = 260.0 * std::pow(4.0, t / length);
+        const double wobble = 1.0 + 0.1 * std::exp(-t / 0.05) * std::sin(kTau * 36.0 * t);
         phase += kTau * climb * wobble / kRate;
         const double twang = std::sin(phase) + 0.3 * std::sin(2.0 * phase) + 0.1 * std::sin(3.0 * phase);
-        s[i] = envelope(t, 0.003, 0.09) * twang;
+        s[i] = envelope(t, 0.002, 0.04) * twang;
     }
-    fadeTail(s, 0.02);
+    fadeTail(s, 0.012);
     normalise(s, -3.0);
     return s;
 }

@@ -12,8 +12,11 @@
 # One character speaks every line: a young, cheerful girl. The source voice is
 # a low male voice (median pitch about 105 Hz), so the synthesiser raises the
 # pitch by an octave or so and narrows the vocal tract (a smaller all-pass
-# constant moves the formants up); sox then adds a little presence, trims the
-# silence the synthesiser leaves around each line and normalises the peak.
+# constant moves the formants up) and slows it to a calling pace; sox adds a
+# little presence, trims the silence the synthesiser leaves around each line
+# and gives the calls across a hall their echo; tools/voices/level.cpp brings
+# every line to one loudness and a clean start. The table of what was made
+# goes to standard error.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -91,22 +94,38 @@ fi
 
 # The character's voice. Pitch in semitones above the source voice, all-pass
 # constant (0.55 is the voice's own; lower raises the formants, and below
-# about 0.45 the voice turns into a cartoon), speed, and the weight of the
-# pitch contour's variance (above 1 the intonation swings more: livelier).
+# about 0.45 the voice turns into a cartoon), pace and the weight of the pitch
+# contour's variance (above 1 the intonation swings more, which is what makes
+# a line sound glad rather than read).
+#
+# The pace is the synthesiser's frame period in samples at 48 kHz: its own
+# is 240 (5 ms), a newsreader's pace, far too hurried for calls. A longer
+# frame stretches every sound evenly and leaves the pitch alone; the speed
+# option (-r) would not do, as it lengthens little but the pauses.
 pitch=11
 alpha=0.47
-speed=1.0
-lively=1.25
+pace=330
+lively=1.6
+
+# Every line is brought to this loudness (the RMS of its loudest 400 ms,
+# echoes included) by the level program, so no call stands out of the rest.
+loudness=-13
 
 # -R seeds sox's dither so that every run writes the same bytes.
 sx() { sox -R "$@"; }
 
-# say FILE TEXT [extra semitones] [speed]: one spoken line, trimmed.
+c++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$scratch/level" "$here/level.cpp"
+c++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$scratch/clicks" "$here/clicks.cpp"
+
+# say FILE TEXT [extra semitones] [pace]: one spoken line, trimmed. The
+# synthesiser holds a long vowel for less than one mora, so every ー goes to it
+# twice; the trace of the durations it chose is kept beside the file.
 say() {
-  file=$1 text=$2 lift=${3:-0} rate=${4:-$speed}
-  printf '%s\n' "$text" | open_jtalk -x "$dic" -m "$htsvoice" -s 48000 \
-    -fm "$(awk "BEGIN { print $pitch + $lift }")" -a "$alpha" -r "$rate" -jf "$lively" \
-    -ow "$scratch/raw.wav"
+  file=$1 text=$2 lift=${3:-0} period=${4:-$pace}
+  printf '%s\n' "$text" | sed 's/ー/ーー/g' |
+    open_jtalk -x "$dic" -m "$htsvoice" -s 48000 \
+      -fm "$(awk "BEGIN { print $pitch + $lift }")" -a "$alpha" -p "$period" -jf "$lively" \
+      -ow "$scratch/raw.wav" -ot "$file.trace"
   # The highpass takes out the synthesiser's small DC offset first, so that
   # the trim sees real silence; trimming at -45 dB keeps soft onsets (h, s).
   sx "$scratch/raw.wav" "$file" highpass 70 \
@@ -114,66 +133,108 @@ say() {
 }
 
 # ask FILE: the synthesiser reads a question with a falling end, so the last
-# 0.22 seconds are bent up by six semitones.
+# 0.3 seconds are bent up by six semitones.
 ask() {
   len=$(soxi -D "$1")
   sx "$1" "$scratch/bent.wav" gain -3 \
-    bend -f 50 -o 16 "$(awk "BEGIN { print $len - 0.22 }"),600,0.2"
+    bend -f 50 -o 16 "$(awk "BEGIN { print $len - 0.3 }"),600,0.26"
   mv "$scratch/bent.wav" "$1"
 }
 
-# finish DRY NAME [dry|echo]: presence, peak at -1 dBFS, 44100 Hz, into the
-# output folder.
+# Presence, and the low rumble of the source voice taken out.
+shape="equalizer 3200 1.2q +3 equalizer 180 1q -2"
+
+# echo DRY WET: a call across a hall. The hall answers once the call is over
+# (two repeats, each a phrase and a breath after the last, softer and duller)
+# and only the repeats carry the reverb, so the words themselves stay clear.
+echo_of() {
+  gap=$(awk "BEGIN { print $(soxi -D "$1") + 0.07 }")
+  sx "$1" "$scratch/rep1.wav" vol 0.42 lowpass 5000 pad "$gap" 0
+  sx "$1" "$scratch/rep2.wav" vol 0.16 lowpass 3500 pad "$(awk "BEGIN { print 2 * $gap }")" 0
+  sx -m "$scratch/rep1.wav" "$scratch/rep2.wav" "$scratch/repeats.wav" reverb 35 60 70 100 0 -4
+  sx -m -v 1 "$1" -v 1 "$scratch/repeats.wav" "$2"
+}
+
+# Morae as the ear counts them: every kana, ー and っ included, small ゃゅょ
+# not.
+morae() { printf '%s' "$1" | sed 's/[ゃゅょャュョ！？、]//g' | LC_ALL=C.UTF-8 wc -m; }
+
+# The shortest time a long vowel is held past its own mora, from the trace:
+# a vowel that repeats the phoneme before it is the ー.
+held() {
+  awk '/^\[Output label\]/ { on = 1; next } on && NF == 0 { exit }
+       on { split($3, a, "-"); split(a[1], b, "^"); split(a[2], c, "+")
+            if (c[1] ~ /^[aiueo]$/ && c[1] == b[2]) { run += $2 - $1; inrun = 1 }
+            else if (inrun) { if (min == "" || run < min) min = run; run = 0; inrun = 0 } }
+       END { if (inrun && (min == "" || run < min)) min = run; print (min == "" ? "-" : min / 1e7) }' "$1"
+}
+
+report=$scratch/report
+: >"$report"
+
+# finish DRY NAME SHOWN KANA [dry|echo]: presence, the shared level and a
+# clean start, into the output folder; one row of the report.
 finish() {
-  shape="equalizer 3200 1.2q +3 equalizer 180 1q -2"
-  if [ "${3:-dry}" = echo ]; then
-    # A call across a hall: repeats a quarter second apart, so that they
-    # come after the words rather than into them, and a short reverb; trimmed
-    # again where the tail falls under -50 dB, faded over its last 0.15 s.
-    sx "$1" -b 16 "$out/$2.wav" $shape fade t 0.003 pad 0 1.3 \
-      echos 0.8 0.6 260 0.42 520 0.2 780 0.09 reverb 15 50 40 \
-      reverse silence 1 0.004 -50d fade t 0.15 reverse norm -1 rate -v 44100
+  dry=$1 name=$2 shown=$3 kana=$4 kind=${5:-dry}
+  sx "$dry" -t raw -e floating-point -b 32 -c 1 "$scratch/dry.f32" $shape rate -v 44100
+  span=$("$scratch/level" --span "$scratch/dry.f32" "$loudness")
+  if [ "$kind" = echo ]; then
+    sx "$dry" "$scratch/shaped.wav" $shape
+    echo_of "$scratch/shaped.wav" "$scratch/wet.wav"
+    sx "$scratch/wet.wav" -t raw -e floating-point -b 32 -c 1 "$scratch/clip.f32" rate -v 44100
   else
-    sx "$1" -b 16 "$out/$2.wav" $shape \
-      fade t 0.003 reverse fade t 0.02 reverse norm -1 rate -v 44100
+    cp "$scratch/dry.f32" "$scratch/clip.f32"
   fi
+  set -- $("$scratch/level" "$scratch/clip.f32" "$out/$name.wav" "$loudness")
+  n=$(morae "$kana")
+  hold=-
+  case $shown in *ー*) hold=$(held "$dry.trace") ;; esac
+  printf '%s|%s|%s|%s|%s|%s|%s|%s|%s\n' "$name" "$shown" "$n" "$span" \
+    "$(awk "BEGIN { printf \"%.1f\", $n / $span }")" "$hold" "$1" "$2" "$3" >>"$report"
 }
 
-# voice NAME TEXT [extra semitones] [speed] [dry|echo]
+# voice NAME TEXT KANA [extra semitones] [pace] [dry|echo]
 voice() {
-  say "$scratch/$1.wav" "$2" "${3:-0}" "${4:-$speed}"
-  finish "$scratch/$1.wav" "$1" "${5:-dry}"
+  say "$scratch/$1.wav" "$2" "${4:-0}" "${5:-$pace}"
+  finish "$scratch/$1.wav" "$1" "$2" "$3" "${6:-dry}"
 }
 
-# The synthesiser reads in a brisk, even manner; long vowels (ー) and a
-# slightly slower pace turn the words into calls.
-voice pomuruPanelEco "ポムルパネル！" 1 0.92 echo
-voice "Let'sPanelEco" "レッツパネル！" 1 0.95 echo
-voice yoshaaEco "よっしゃーー！" 2 0.95 echo
-voice uwaaEco "うわぁーー！" 0 0.85 echo
-voice mairimasuEco "参りまーす！" 1 0.95 echo
-voice kakoEco "過去！" 0 0.9 echo
-voice osha "おっしゃ！" 1 0.95
-voice hazime "始めっ！" 1
-voice pashepae_2 "パシェパエ！" 1
-voice orya "おりゃーっ！" 2
-voice ganbaruzo "頑張るぞー！" 1
-voice mazemaze "まぜまぜー！" 1
-voice ikuze "いくぜっ！" 1
-voice baibai "バイバーイ！" 1
+voice pomuruPanelEco "ポムルパネル！" ポムルパネル 1 340 echo
+voice "Let'sPanelEco" "レッツパネル！" レッツパネル 1 330 echo
+voice yoshaaEco "よっしゃー！" よっしゃー 2 320 echo
+voice uwaaEco "うわぁー！" うわぁー 0 430 echo
+voice mairimasuEco "参りまーす！" まいりまーす 1 330 echo
+voice kakoEco "過去！" かこ 0 360 echo
+voice osha "おっしゃ！" おっしゃ 1 330
+voice hazime "始めっ！" はじめっ 1
+voice pashepae_2 "パシャッと登録！" パシャッととうろく 2
+voice orya "おりゃーっ！" おりゃーっ 2
+voice ganbaruzo "頑張るぞー！" がんばるぞー 1
+voice mazemaze "まぜまぜー！" まぜまぜー 1
+voice ikuze "いくぜっ！" いくぜっ 1 350
+voice baibai "バイバーイ！" バイバーイ 1
 
 say "$scratch/junnbihaii.wav" "準備はいい？"
 ask "$scratch/junnbihaii.wav"
-finish "$scratch/junnbihaii.wav" junnbihaii
+finish "$scratch/junnbihaii.wav" junnbihaii "準備はいい？" じゅんびはいい
 
 # Sung rather than said: the second call a tone higher, after a short breath
-# (the synthesiser's own pause at a comma is four times as long).
-say "$scratch/ikuze1.wav" "いくぜっ！" 1 1.05
-say "$scratch/ikuze2.wav" "いくぜっ！" 3 1.05
-sx "$scratch/ikuze1.wav" "$scratch/ikuze1p.wav" pad 0 0.08
-sx "$scratch/ikuze1p.wav" "$scratch/ikuze2.wav" "$scratch/ikuzeikuze.wav"
-finish "$scratch/ikuzeikuze.wav" ikuzeikuze
+# (the synthesiser's own pause at a comma is four times as long). The first
+# call fades out and the second in, and a small room carries the first into
+# the breath, so the join neither clicks nor drops into dead silence.
+say "$scratch/ikuze1.wav" "いくぜっ！" 1
+say "$scratch/ikuze2.wav" "いくぜっ！" 3
+sx "$scratch/ikuze1.wav" "$scratch/ikuze1p.wav" fade t 0 -0 0.03 pad 0 0.07
+sx "$scratch/ikuze2.wav" "$scratch/ikuze2f.wav" fade t 0.008
+sx "$scratch/ikuze1p.wav" "$scratch/ikuze2f.wav" "$scratch/ikuzeikuze.wav" reverb 20 70 20 100 0 -10
+cat "$scratch/ikuze1.wav.trace" >"$scratch/ikuzeikuze.wav.trace"
+finish "$scratch/ikuzeikuze.wav" ikuzeikuze "いくぜっ、いくぜっ！" いくぜっいくぜっ
 
 # Interface sounds: synthesised by a small program of our own.
-c++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$scratch/clicks" "$here/clicks.cpp"
 "$scratch/clicks" "$out"
+
+# What was made, as the README's table of clips shows it; lines that miss the
+# pace or the hold the character needs are marked.
+echo "clip|text|morae|spoken s|morae/s|held ー s|length s|loudness dB|lead-in ms" >&2
+awk -F'|' '{ flag = ($5 > 7.5 || ($6 != "-" && $6 < $4 / $3)) ? "  <-- too hurried" : ""; print $0 flag }' \
+  "$report" >&2
