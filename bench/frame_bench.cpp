@@ -2,6 +2,7 @@
 // one whole headless frame of dispatch, pointer sprite and present.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -57,13 +58,14 @@ void HeadlessFrame(benchmark::State& state) {
     platform::WindowEvent e;
     while (fe.PollEvent(e)) app::HandleWindowEvent(game, e);
     app::RunFrame(game, 1);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         fe.Advance(17);  // a late frame never sleeps, even virtually
         app::RunFrame(game, 1);
     }
-    state.counters["budget_percent"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 100.0 / 16.667e-3,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    // The share of the 16.7 ms budget one frame takes.
+    state.counters["budget_percent"] = spent.count() / static_cast<double>(state.iterations()) / (1000.0 / 60.0) * 100.0;
 }
 BENCHMARK(HeadlessFrame);
 

@@ -96,33 +96,36 @@ void UpdateFrameClock(Game& game) {
 
 float LimitFrameRate(Game& game, uint32_t target) {
     FrameLimiter& l = game.limiter;
-    const uint32_t now = game.frontEnd.NowMs();
+    platform::FrontEnd& fe = game.frontEnd;
+    const uint32_t now = fe.NowMs();
     const uint32_t previous = l.previousFrameTime;
     double measured = 60.0;
     if (previous != 0 && previous != now) measured = 1000.0 / (now - previous);
     // Each frame is due one budget after the previous one was due, and the
-    // sleep waits for that moment. Measuring from the last frame's start,
-    // as the rate does, would let a long sleep excuse the next frame from
-    // sleeping and the loop would run at nearly twice the rate; counting
-    // from when the frame was due keeps the truncated milliseconds, a late
-    // wake and a late frame from adding up, so frames average exactly
-    // 1000/target. More than a frame behind, the schedule starts afresh.
+    // wait lasts until that moment. The plain rule (sleep the budget less
+    // the time since the previous frame began, that start taken before its
+    // sleep) lets a long sleep excuse the next frame from sleeping, and a
+    // cheap frame then runs far above 60 a second. Counting from when the
+    // frame was due keeps a late wake or a late frame from adding up, and
+    // the monotonic clock finer than a millisecond keeps frames from waking
+    // early by the part of a millisecond the game's timer truncates. A frame
+    // more than a little late starts the schedule afresh rather than making
+    // the next frames early to catch up: an early frame shows as a hitch as
+    // much as a late one. The game's own frame clock stays in whole
+    // milliseconds.
+    const uint64_t nowUs = fe.MonotonicMicros();
     if (target != 0 && previous != 0 && previous != now) {
-        const double budget = 1000.0 / target;
-        const double next = l.dueFraction + budget;
-        const auto whole = static_cast<uint32_t>(next);
-        l.due += whole;
-        l.dueFraction = next - whole;
-        const auto ahead = static_cast<int32_t>(l.due - now);
-        if (ahead < -static_cast<int32_t>(budget)) {
-            l.due = now;
-            l.dueFraction = 0.0;
-        } else if (ahead >= 1) {
-            game.frontEnd.SleepMs(static_cast<uint32_t>(ahead));
+        const double budget = 1e6 / target;
+        constexpr double kCatchUpMicros = 2000.0;
+        l.dueMicros += budget;
+        const double ahead = l.dueMicros - static_cast<double>(nowUs);
+        if (ahead < -kCatchUpMicros) {
+            l.dueMicros = static_cast<double>(nowUs);
+        } else if (ahead > 0) {
+            fe.SleepUntilMicros(static_cast<uint64_t>(l.dueMicros));
         }
     } else {
-        l.due = now;
-        l.dueFraction = 0.0;
+        l.dueMicros = static_cast<double>(nowUs);
     }
     l.previousFrameTime = now;
     return static_cast<float>(measured);

@@ -20,8 +20,7 @@ struct FrameClock {
 
 struct FrameLimiter {
     uint32_t previousFrameTime = 0;  // start of the previous frame, before its sleep
-    uint32_t due = 0;                // when this frame is due, whole milliseconds
-    double dueFraction = 0.0;        // and the fraction of one
+    double dueMicros = 0.0;          // when this frame is due, on the monotonic clock
 };
 
 // Start-up steps in order; false when the program must end at once.

@@ -25,6 +25,8 @@ void HandleWindowEvent(Game& game, const platform::WindowEvent& event) {
         game.shell.quitPosted = true;
         break;
     case Kind::Wheel:
+        // An event without a step neither counts nor uses up the swallow.
+        if (event.value == 0) break;
         // The first wheel message after a display switch is swallowed.
         if (WheelCounter(game.input, kWheelRead) == kWheelSwallow) {
             WheelCounter(game.input, kWheelClear);

@@ -43,6 +43,10 @@ public:
     // Milliseconds since boot, wrapping at 2^32 like the system timer.
     virtual uint32_t NowMs() = 0;
     virtual void SleepMs(uint32_t ms) = 0;
+    // A monotonic clock finer than the game's milliseconds, for pacing
+    // frames to when they are due, and a wait until such a moment.
+    virtual uint64_t MonotonicMicros() = 0;
+    virtual void SleepUntilMicros(uint64_t when) = 0;
     // Calendar time in whole seconds, for the start-up seed.
     virtual uint32_t CalendarSeconds() = 0;
 

@@ -5,6 +5,7 @@
 #include "app/window.h"
 #include "app/input.h"
 #include "platform/headless/headless_frontend.h"
+#include "platform/wheel.h"
 
 namespace {
 
@@ -120,6 +121,33 @@ TEST(WindowEvents, WheelStepsAndTheSwallowAfterADisplaySwitch) {
     EXPECT_EQ(game.input.WheelCounter, 0) << "the first wheel message after a switch is swallowed";
     app::HandleWindowEvent(game, wheel);
     EXPECT_EQ(game.input.WheelCounter, 255);
+}
+
+// A scroll without vertical motion (sideways, or a touchpad's stop event)
+// is no step: it neither counts nor uses up the swallow.
+TEST(WindowEvents, ScrollWithoutVerticalMotionChangesNothing) {
+    using platform::ScrollKind;
+    const struct {
+        ScrollKind kind;
+        double deltaY;
+        int32_t value;
+    } cases[] = {
+        {ScrollKind::Up, 0, 120},         {ScrollKind::Down, 0, -120},     {ScrollKind::Smooth, -0.5, 120},
+        {ScrollKind::Smooth, 2.0, -120},  {ScrollKind::Smooth, 0.0, 0},    {ScrollKind::Other, 1.0, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::WheelValue(c.kind, c.deltaY), c.value) << c.deltaY;
+
+    platform::HeadlessFrontEnd fe;
+    app::Game game(fe);
+    game.trace.echo = false;
+    platform::WindowEvent still;
+    still.kind = platform::WindowEvent::Kind::Wheel;
+    still.value = platform::WheelValue(ScrollKind::Smooth, 0.0);
+    app::HandleWindowEvent(game, still);
+    EXPECT_EQ(game.input.WheelCounter, 0);
+    app::WheelCounter(game.input, app::kWheelSwallow);
+    app::HandleWindowEvent(game, still);
+    EXPECT_EQ(game.input.WheelCounter, app::kWheelSwallow) << "the swallow is still armed";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/gtk/gtk_frontend.h"
 
+#include "platform/wheel.h"
+
 #include <gdk/gdkx.h>
 #include <time.h>
 
@@ -73,10 +75,11 @@ gboolean OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
 }
 
 gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
-    int32_t value = 0;
-    if (event->direction == GDK_SCROLL_UP) value = 120;
-    if (event->direction == GDK_SCROLL_DOWN) value = -120;
-    if (event->direction == GDK_SCROLL_SMOOTH) value = event->delta_y < 0 ? 120 : -120;
+    ScrollKind kind = ScrollKind::Other;
+    if (event->direction == GDK_SCROLL_UP) kind = ScrollKind::Up;
+    if (event->direction == GDK_SCROLL_DOWN) kind = ScrollKind::Down;
+    if (event->direction == GDK_SCROLL_SMOOTH) kind = ScrollKind::Smooth;
+    const int32_t value = WheelValue(kind, event->delta_y);
     if (value != 0) PushSimple(Self(data), WindowEvent::Kind::Wheel, value);
     return TRUE;
 }
@@ -152,12 +155,25 @@ uint32_t GtkFrontEnd::NowMs() {
     return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
 }
 
-void GtkFrontEnd::SleepMs(uint32_t ms) {
+void GtkFrontEnd::SleepMs(uint32_t ms) { SleepUntilMicros(MonotonicMicros() + uint64_t{ms} * 1000u); }
+
+uint64_t GtkFrontEnd::MonotonicMicros() { return static_cast<uint64_t>(g_get_monotonic_time()); }
+
+void GtkFrontEnd::SleepUntilMicros(uint64_t when) {
     // Sleeping inside GLib lets GTK paint while the frame waits; a plain
-    // sleep makes its frame clock skip every other paint.
+    // sleep makes its frame clock skip every other paint. A source with a
+    // ready time on GLib's own monotonic clock wakes at most a millisecond
+    // late and never early, where a millisecond timeout counted from now
+    // drifts by the part of a millisecond already gone.
+    if (when <= MonotonicMicros()) return;
     bool done = false;
-    g_timeout_add(ms, OnTimeout, &done);
+    GSource* source = g_timeout_source_new(G_MAXUINT);
+    g_source_set_ready_time(source, static_cast<gint64>(when));
+    g_source_set_callback(source, OnTimeout, &done, nullptr);
+    g_source_attach(source, nullptr);
     while (!done) g_main_context_iteration(nullptr, TRUE);
+    g_source_destroy(source);
+    g_source_unref(source);
 }
 
 uint32_t GtkFrontEnd::CalendarSeconds() { return static_cast<uint32_t>(time(nullptr)); }
@@ -322,6 +338,7 @@ void GtkFrontEnd::PaintNow() {
 
 void GtkFrontEnd::Paint(cairo_t* cr, int width, int height) {
     lastPaintMs_ = NowMs();
+    if (paintLog_) paintLog_->push_back(MonotonicMicros());
     if (paints_++ == 0) firstPaintMs_ = lastPaintMs_;
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);

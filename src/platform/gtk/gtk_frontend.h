@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/frontend.h"
 
@@ -17,6 +18,10 @@ public:
 
     uint32_t NowMs() override;
     void SleepMs(uint32_t ms) override;
+    uint64_t MonotonicMicros() override;
+    void SleepUntilMicros(uint64_t when) override;
+    // Measuring aid: every paint's monotonic time is appended to log.
+    void LogPaints(std::vector<uint64_t>* log) { paintLog_ = log; }
     uint32_t CalendarSeconds() override;
     uint16_t PollLeftButton() override;
     bool CursorPos(Point& out) override;
@@ -56,6 +61,7 @@ private:
     // Paint statistics for measuring the real painted rate.
     uint64_t paints_ = 0;
     uint32_t firstPaintMs_ = 0, lastPaintMs_ = 0;
+    std::vector<uint64_t>* paintLog_ = nullptr;
 };
 
 }  // namespace platform

@@ -15,10 +15,17 @@ public:
     // The virtual boot clock starts well away from 0, which the game reads
     // as "not started".
     explicit HeadlessFrontEnd(uint32_t bootMs = 1000000, uint32_t calendarSeconds = 0)
-        : now_(bootMs), calendar_(calendarSeconds) {}
+        : now_(bootMs), boot_(bootMs), calendar_(calendarSeconds) {}
 
     uint32_t NowMs() override { return now_; }
     void SleepMs(uint32_t ms) override { now_ += ms; slept_ += ms; }
+    // Virtual time moves in whole milliseconds; a wait sleeps the whole
+    // milliseconds up to the moment, as a millisecond timer would.
+    uint64_t MonotonicMicros() override { return static_cast<uint64_t>(now_ - boot_) * 1000u + bootMicros_; }
+    void SleepUntilMicros(uint64_t when) override {
+        const uint64_t at = MonotonicMicros();
+        if (when > at) SleepMs(static_cast<uint32_t>((when - at) / 1000u));
+    }
     uint32_t CalendarSeconds() override { return calendar_; }
     uint16_t PollLeftButton() override;
     bool CursorPos(Point& out) override;
@@ -70,6 +77,9 @@ public:
 
 private:
     uint32_t now_;
+    uint32_t boot_;
+    // Virtual monotonic time starts well past 0 as well.
+    static constexpr uint64_t bootMicros_ = 1000000000u;
     uint32_t calendar_;
     uint32_t slept_ = 0;
     Point pointer_{320, 240};
