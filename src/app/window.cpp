@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "app/input.h"
+#include "files/score_file.h"
 
 namespace app {
 
@@ -45,6 +46,7 @@ void HandleWindowEvent(Game& game, const platform::WindowEvent& event) {
 void ReleaseAllResources(Game& game) {
     if (game.shell.released) return;
     game.shell.released = true;
+    files::FreeScoreStore(game.files.score);
     game.text.GameFont.reset();
     gfx::ReleaseDisplay(game.display, true);
     audio::ReleaseMusic(game.music);
