@@ -32,11 +32,12 @@ SceneId StepSceneChange(app::Game& game, SceneId requested, bool effects) {
     if (!d.BackBuffer) return SceneId::TransitionFrame;
     if (SceneRowFor(requested).fallingBlocks) {
         if (d.SceneSurface) d.BackBuffer->BltFast(0, 0, *d.SceneSurface, nullptr, false);
-        if (FallingBlocksTransition(*d.BackBuffer, d.WorkSurface.get(), 48, 48, 1, 2) != 0) {
+        if (FallingBlocksTransition(s.transitions, *d.BackBuffer, d.WorkSurface.get(), 48, 48, 1, 2) != 0) {
             s.EnteredScene = requested;
             if (d.SceneSurface) d.BackBuffer->BltFast(0, 0, *d.SceneSurface, nullptr, false);
         }
-    } else if (RunTransition(*d.BackBuffer, d.WorkSurface.get(), d.SceneSurface.get(), s.TransitionNumber) != 0) {
+    } else if (RunTransition(s.transitions, game.random, game.frontEnd.NowMs(), *d.BackBuffer, d.WorkSurface.get(),
+                             d.SceneSurface.get(), s.TransitionNumber) != 0) {
         s.EnteredScene = requested;
     }
     return s.TransitionActive != 0 ? SceneId::TransitionFrame : requested;

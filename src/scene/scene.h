@@ -15,10 +15,32 @@ using shared::SceneId;
 // Paths keep the 259-byte limit of the files that store them.
 inline constexpr size_t kMaxPath = 259;
 
+// The progress of every transition effect and of the wrapping scroll. Each
+// counter belongs to one routine and is back at its start once the routine
+// completes, so the next change starts afresh.
+struct Transitions {
+    // Band counts, steps and tile sizes of one change; 1..20 once drawn.
+    int32_t TransitionParam = 0;
+    bool paramDrawn = false;
+    // Effects 1 to 11 and 15, indexed by effect number.
+    int32_t TransitionProgress[16] = {};
+    // Effects 12 and 13 share the counter and the style (0 until chosen,
+    // then 1: cell stretched into a strip, 2: strip stretched over the cell).
+    uint16_t cellProgress = 0;
+    uint8_t cellStyle = 0;
+    uint8_t tileInset = 0;  // effect 14
+    int32_t zoom = 0;       // effect 16: z and its phase
+    int32_t zoomPhase = 0;
+    // The falling blocks start their very first run one step in.
+    int32_t fallingBlocks = 1;
+    int32_t scrollProgress = 0;  // ScrollBackgroundWrapped
+};
+
 struct Scenes {
     SceneId EnteredScene = SceneId::Quit;
     uint32_t TransitionActive = 0;
     uint8_t TransitionNumber = 0;
+    Transitions transitions;
     std::string BackgroundPath;
     std::string GamePicturePath;
 };

@@ -4,12 +4,14 @@ namespace scene {
 
 // The effects join with their own work; until then a change completes on
 // the frame it starts, showing the incoming screen.
-int RunTransition(platform::Surface& backBuffer, const platform::Surface*, const platform::Surface* scene, uint8_t) {
-    if (scene) backBuffer.BltFast(0, 0, *scene, nullptr, false);
+int RunTransition(Transitions&, shared::Random&, uint32_t, platform::Surface& destination,
+                  const platform::Surface*, const platform::Surface* newPicture, uint8_t) {
+    if (newPicture) destination.BltFast(0, 0, *newPicture, nullptr, false);
     return 1;
 }
 
-int FallingBlocksTransition(platform::Surface&, const platform::Surface*, int32_t, int32_t, int32_t, int32_t) {
+int FallingBlocksTransition(Transitions&, platform::Surface&, const platform::Surface*, uint16_t, uint16_t,
+                            uint16_t, uint8_t) {
     return 1;
 }
 
