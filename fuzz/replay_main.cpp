@@ -25,7 +25,8 @@ int RunFile(const std::filesystem::path& path) {
 int main(int argc, char** argv) {
     int failures = 0, count = 0;
     for (int i = 1; i < argc; ++i) {
-        const std::filesystem::path arg(argv[i]);
+        // Absolute, since a target may change the working directory.
+        const std::filesystem::path arg = std::filesystem::absolute(argv[i]);
         if (std::filesystem::is_directory(arg)) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(arg)) {
                 if (!entry.is_regular_file()) continue;

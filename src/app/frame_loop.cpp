@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "app/input.h"
 #include "app/window.h"
+#include "files/list_panel.h"
 #include "files/score_file.h"
 #include "scene/dispatch.h"
 #include "scene/restore.h"
@@ -47,6 +48,9 @@ bool StartUp(Game& game) {
     audio::InitMusic(game.music, game.sound, game.trace);
     audio::SwitchMusic(game.music, game.trace, game.shell.options, "MIDI/bgm.mid");
     game.text.GameFont = gfx::CreateGameFont(game.text, 20, 0, 700, gfx::kGameFontFace);
+    // The backgrounds of the first scenes are picked from the registered
+    // pictures; a missing list is simply an empty one.
+    files::ReloadPathList(game);
     if (!files::InitScoreStore(game.files.score)) DiagnosticTrace(game.trace, "SCORE:動的メモリの読み込みに失敗");
     UpdateFrameClock(game);
     fe.ShowSystemCursor(false);

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+
+#include "shared/geometry.h"
 
 namespace files {
 
@@ -33,8 +36,38 @@ struct ScoreStore {
     uint8_t NewRecordFlag = 0;
 };
 
+inline constexpr uint32_t kNameSlots = 256;
+
+// The in-memory view of file/PathList.ini: the entry count, a window of up
+// to 256 display names around the selection, and the selection itself.
+struct PathListView {
+    uint32_t PathCount = 0;
+    // Absolute index of the entry in slot 0; 0 while the list fits the window.
+    uint32_t WindowBase = 0;
+    // Slot of the selection; arithmetic on it wraps modulo 256.
+    uint8_t Cursor = 0;
+    // File name of the entry in each slot; empty for a missing file.
+    std::array<std::string, kNameSlots> NameCache;
+    std::string PreviewPath;
+};
+
+// The list panel of the two list scenes. ListSubstate values shared by
+// both scenes are named in list_panel.h.
+struct ListPanel {
+    uint8_t ListSubstate = 0;
+    uint32_t PreviewOn = 1;
+    std::string PreviewSource;
+    int32_t PreviewZoom = 456;
+    shared::Point PreviewCentre{320, 240};
+    shared::Point knob{272, 32};
+    // Set: entering a button ticks once. Shared by the menu scenes.
+    uint8_t HoverTickArmed = 0;
+};
+
 struct Files {
     ScoreStore score;
+    PathListView pathList;
+    ListPanel panel;
 };
 
 }  // namespace files

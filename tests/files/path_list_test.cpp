@@ -1,0 +1,350 @@
+// The path list file read and rewritten byte for byte, and the view of it.
+#include "files/path_list.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/scratch_dir.h"
+
+namespace {
+
+using files::PathListView;
+using testing_support::PathRecord;
+using testing_support::ReadBytes;
+using testing_support::ScratchDir;
+using testing_support::WriteBytes;
+using testing_support::WritePathList;
+
+std::string Name(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "pic%03d.jpg", i);
+    return name;
+}
+
+// A list of count entries whose pictures all exist; gives their paths.
+std::vector<std::string> RegisterPictures(const ScratchDir& dir, int count) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) paths.push_back(dir.Touch(Name(i)));
+    WritePathList(paths);
+    return paths;
+}
+
+uint32_t Reload(PathListView& view) {
+    std::string selection;
+    files::ReloadPathList(view, selection);
+    return view.PathCount;
+}
+
+TEST(PathList, AbsentListIsEmptyAndReportsFailureAnEmptyFileOnlyEmpty) {
+    ScratchDir dir;
+    PathListView view;
+    view.Cursor = 7;
+    std::string selection = "stale";
+    EXPECT_FALSE(files::ReloadPathList(view, selection));
+    EXPECT_EQ(view.PathCount, 0u);
+    EXPECT_EQ(view.Cursor, 0);
+    EXPECT_TRUE(selection.empty());
+
+    WriteBytes("file/PathList.ini", "");
+    view.Cursor = 7;
+    EXPECT_TRUE(files::ReloadPathList(view, selection));
+    EXPECT_EQ(view.PathCount, 0u);
+    EXPECT_EQ(view.Cursor, 0);
+    for (const std::string& name : view.NameCache) EXPECT_TRUE(name.empty());
+}
+
+TEST(PathList, OnlyCompleteRecordsCount) {
+    ScratchDir dir;
+    const auto paths = RegisterPictures(dir, 3);
+    WriteBytes("file/PathList.ini", ReadBytes("file/PathList.ini") + std::string(100, 'x'));
+    PathListView view;
+    EXPECT_EQ(Reload(view), 3u);
+    EXPECT_EQ(view.NameCache[2], Name(2));
+    EXPECT_TRUE(view.NameCache[3].empty());
+}
+
+TEST(PathList, ReloadKeepsTheOldCursorAsAbsoluteIndexOrFallsBackToEntryZero) {
+    ScratchDir dir;
+    const auto paths = RegisterPictures(dir, 5);
+    PathListView view;
+    view.Cursor = 3;
+    std::string selection;
+    ASSERT_TRUE(files::ReloadPathList(view, selection));
+    EXPECT_EQ(files::SelectedPathIndex(view), 3u);
+    EXPECT_EQ(selection, paths[3]);
+
+    view.Cursor = 200;
+    files::ReloadPathList(view, selection);
+    EXPECT_EQ(view.Cursor, 0);
+    EXPECT_EQ(selection, paths[0]);
+}
+
+TEST(PathList, ExactlyTwoHundredFiftySixEntriesFillTheWindowAndStepsWrap) {
+    ScratchDir dir;
+    RegisterPictures(dir, 256);
+    PathListView view;
+    ASSERT_EQ(Reload(view), 256u);
+    EXPECT_EQ(view.WindowBase, 0u);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(view.NameCache[i], Name(i)) << "slot " << i;
+
+    files::StepSelection(view, -1);
+    EXPECT_EQ(view.Cursor, 255);
+    EXPECT_EQ(view.WindowBase, 0u);
+    files::StepSelection(view, +1);
+    EXPECT_EQ(view.Cursor, 0);
+}
+
+TEST(PathList, ThreeHundredEntriesCentreTheWindowOnTheSelection) {
+    ScratchDir dir;
+    RegisterPictures(dir, 300);
+    PathListView view;
+    view.Cursor = 20;
+    std::string selection;
+    ASSERT_TRUE(files::ReloadPathList(view, selection));
+    EXPECT_EQ(view.PathCount, 300u);
+    EXPECT_EQ(view.WindowBase, 192u);
+    EXPECT_EQ(view.Cursor, 128);
+    EXPECT_EQ(files::SelectedPathIndex(view), 20u);
+    EXPECT_EQ(view.NameCache[128], Name(20));
+    EXPECT_EQ(view.NameCache[108], Name(0));
+    EXPECT_EQ(view.NameCache[107], Name(299));
+    EXPECT_EQ(view.NameCache[0], Name(192));
+    EXPECT_EQ(view.NameCache[255], Name(147));
+    EXPECT_EQ(selection, (dir.path() / "pics" / Name(20)).string());
+}
+
+TEST(PathList, StepsNearTheWindowEdgeReCentreOnlyInLongLists) {
+    ScratchDir dir;
+    RegisterPictures(dir, 300);
+    PathListView view;
+    Reload(view);  // entry 0 in slot 128
+    view.Cursor = 31;
+    const uint32_t before = files::SelectedPathIndex(view);
+    files::StepSelection(view, -1);
+    EXPECT_EQ(view.Cursor, 127) << "re-centred on the selection, then one up";
+    EXPECT_EQ(files::SelectedPathIndex(view), before - 1);
+    EXPECT_EQ(view.NameCache[128], Name(static_cast<int>(before)));
+
+    view.Cursor = 225;
+    const uint32_t low = files::SelectedPathIndex(view);
+    files::StepSelection(view, +1);
+    EXPECT_EQ(view.Cursor, 129);
+    EXPECT_EQ(files::SelectedPathIndex(view), (low + 1) % 300);
+}
+
+TEST(PathList, JumpSelectionInLongListsMovesTheWindowOnlyForAnotherPage) {
+    ScratchDir dir;
+    RegisterPictures(dir, 600);
+    PathListView view;
+    Reload(view);
+    ASSERT_EQ(view.WindowBase, 600u - 128u);
+    files::JumpSelection(view, 299);
+    EXPECT_EQ(files::SelectedPathIndex(view), 299u);
+    EXPECT_EQ(view.Cursor, 128);
+    EXPECT_EQ(view.NameCache[128], Name(299));
+    // The window now starts at 171, not on a page boundary: a jump to any
+    // other entry moves it again and still selects the entry.
+    files::JumpSelection(view, 256);
+    EXPECT_EQ(files::SelectedPathIndex(view), 256u);
+    EXPECT_EQ(view.NameCache[view.Cursor], Name(256));
+}
+
+TEST(PathList, WrapCursorTable) {
+    struct Case {
+        uint32_t count;
+        uint8_t cursor, expected;
+    } cases[] = {
+        {10, 255, 9},  // a single step up from entry 0 lands on the last entry
+        {10, 12, 0},   // several notches past the end land on entry 0
+        {10, 9, 9},    {10, 250, 0}, {255, 255, 254},
+        {0, 255, 0},   // an empty list has no other entry to land on
+    };
+    for (const Case& c : cases) {
+        PathListView view;
+        view.PathCount = c.count;
+        view.Cursor = c.cursor;
+        files::WrapCursor(view);
+        EXPECT_EQ(view.Cursor, c.expected) << c.count << " entries, cursor " << int(c.cursor);
+    }
+}
+
+TEST(PathList, MissingPictureKeepsItsBlankRowAndItsPlace) {
+    ScratchDir dir;
+    const auto paths = RegisterPictures(dir, 3);
+    std::filesystem::remove(paths[1]);
+    PathListView view;
+    EXPECT_EQ(Reload(view), 3u);
+    EXPECT_EQ(view.NameCache[0], Name(0));
+    EXPECT_TRUE(view.NameCache[1].empty());
+    EXPECT_EQ(view.NameCache[2], Name(2));
+    std::string out;
+    EXPECT_FALSE(files::ReadPathEntry(1, out));
+    EXPECT_EQ(out, paths[1]) << "the stored path is handed back even when the file is gone";
+    EXPECT_FALSE(files::ReadPathEntry(3, out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(PathList, DamagedRecordsReadSafely) {
+    ScratchDir dir;
+    const std::string good = dir.Touch("good.jpg");
+    // A record of 260 bytes without a zero byte, one of zeros, and a good one
+    // after bytes that carry no meaning behind its zero byte.
+    std::string junk = PathRecord(good);
+    for (size_t i = good.size() + 1; i < junk.size(); ++i) junk[i] = 'z';
+    WriteBytes("file/PathList.ini", std::string(260, 'A') + std::string(260, '\0') + junk);
+    PathListView view;
+    EXPECT_EQ(Reload(view), 3u);
+    EXPECT_TRUE(view.NameCache[0].empty());
+    EXPECT_TRUE(view.NameCache[1].empty());
+    EXPECT_EQ(view.NameCache[2], "good.jpg");
+    std::string out;
+    files::ReadPathEntry(0, out);
+    EXPECT_EQ(out, std::string(259, 'A')) << "cut at the longest stored path";
+}
+
+TEST(PathList, AFolderOrAFifoInPlaceOfTheListIsNoList) {
+    ScratchDir dir;
+    std::filesystem::create_directory("file/PathList.ini");
+    PathListView view;
+    std::string selection;
+    EXPECT_FALSE(files::ReloadPathList(view, selection));
+    EXPECT_FALSE(files::DeletePathEntry(view, 0));
+    EXPECT_TRUE(std::filesystem::is_directory("file/PathList.ini"));
+    std::filesystem::remove("file/PathList.ini");
+
+    ASSERT_EQ(::mkfifo("file/PathList.ini", 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(files::ReloadPathList(view, selection));
+    EXPECT_FALSE(files::ReadPathEntry(0, selection));
+    EXPECT_FALSE(files::AppendPathEntry("/x.jpg"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "no reader waits for a writer";
+}
+
+TEST(PathList, DeletingTheOnlyEntryLeavesAnEmptyFile) {
+    ScratchDir dir;
+    RegisterPictures(dir, 1);
+    PathListView view;
+    Reload(view);
+    ASSERT_TRUE(files::DeletePathEntry(view, 0));
+    EXPECT_EQ(view.PathCount, 0u);
+    EXPECT_TRUE(std::filesystem::exists("file/PathList.ini"));
+    EXPECT_EQ(std::filesystem::file_size("file/PathList.ini"), 0u);
+    EXPECT_FALSE(std::filesystem::exists("file/temp.ini"));
+}
+
+TEST(PathList, DeletingKeepsTheOtherRecordsByteForByteAndDropsAStrayTail) {
+    ScratchDir dir;
+    std::string a = PathRecord("/a.jpg"), b = PathRecord("/b.jpg"), c = PathRecord("/c.jpg");
+    b[200] = 'q';  // bytes after the zero byte are copied as they stand
+    WriteBytes("file/PathList.ini", a + b + c + "tail");
+    PathListView view;
+    Reload(view);
+    ASSERT_TRUE(files::DeletePathEntry(view, 0));
+    EXPECT_EQ(view.PathCount, 2u);
+    EXPECT_EQ(ReadBytes("file/PathList.ini"), b + c);
+}
+
+TEST(PathList, AReloadAfterDeletingTheSelectedLastEntrySelectsEntryZero) {
+    ScratchDir dir;
+    const auto paths = RegisterPictures(dir, 4);
+    PathListView view;
+    view.Cursor = 3;
+    Reload(view);
+    ASSERT_TRUE(files::DeletePathEntry(view, files::SelectedPathIndex(view)));
+    std::string selection;
+    files::ReloadPathList(view, selection);
+    EXPECT_EQ(view.PathCount, 3u);
+    EXPECT_EQ(view.Cursor, 0);
+    EXPECT_EQ(selection, paths[0]);
+}
+
+TEST(PathList, ACopyThatCannotBeWrittenLeavesTheListUntouched) {
+    ScratchDir dir;
+    RegisterPictures(dir, 3);
+    const std::string before = ReadBytes("file/PathList.ini");
+    std::filesystem::create_directory("file/temp.ini");
+    PathListView view;
+    Reload(view);
+    EXPECT_FALSE(files::DeletePathEntry(view, 1));
+    EXPECT_EQ(view.PathCount, 3u);
+    EXPECT_EQ(ReadBytes("file/PathList.ini"), before);
+}
+
+// A deletion killed at any moment (here: at many moments spread over the
+// copy of a long list, in a child process) leaves the list whole on disk:
+// either every old record or exactly the list without the entry.
+TEST(PathList, DeletionKilledAtAnyMomentLeavesAWholeList) {
+    ScratchDir dir;
+    std::string before;
+    for (int i = 0; i < 4000; ++i) before += PathRecord("/pictures/" + Name(i));
+    const std::string after = before.substr(260);
+    // Runs one deletion in a child, killed after the given time (never when
+    // negative); gives how long the child lived.
+    auto deleteInChild = [&](std::chrono::microseconds killAfter) {
+        WriteBytes("file/PathList.ini", before);
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            PathListView view;
+            view.PathCount = 4000;
+            files::DeletePathEntry(view, 0);
+            ::_exit(0);
+        }
+        if (killAfter.count() >= 0) {
+            ::usleep(static_cast<useconds_t>(killAfter.count()));
+            ::kill(child, SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    };
+    const auto whole = deleteInChild(std::chrono::microseconds(-1));
+    ASSERT_EQ(ReadBytes("file/PathList.ini"), after);
+    int sawOld = 0, sawNew = 0;
+    for (int step = 0; step < 24; ++step) {
+        deleteInChild(whole * step / 20);
+        const std::string now = ReadBytes("file/PathList.ini");
+        if (now == before) {
+            ++sawOld;
+        } else {
+            ASSERT_EQ(now.size(), after.size()) << "killed at step " << step;
+            ASSERT_TRUE(now == after) << "killed at step " << step;
+            ++sawNew;
+        }
+    }
+    EXPECT_GT(sawOld, 0) << "some deletions were cut off during the copy";
+    EXPECT_GT(sawNew, 0) << "some deletions completed";
+}
+
+TEST(PathList, AppendStartsOnARecordBoundary) {
+    ScratchDir dir;
+    EXPECT_TRUE(files::AppendPathEntry("/one.jpg"));
+    WriteBytes("file/PathList.ini", ReadBytes("file/PathList.ini") + "stray");
+    EXPECT_TRUE(files::AppendPathEntry("/two.jpg"));
+    EXPECT_EQ(ReadBytes("file/PathList.ini"), PathRecord("/one.jpg") + PathRecord("/two.jpg"));
+    EXPECT_FALSE(files::AppendPathEntry(std::string(260, 'p')));
+}
+
+TEST(PathList, ResetRemovesTheList) {
+    ScratchDir dir;
+    RegisterPictures(dir, 3);
+    PathListView view;
+    view.Cursor = 2;
+    Reload(view);
+    files::ResetPathList(view);
+    EXPECT_FALSE(std::filesystem::exists("file/PathList.ini"));
+    EXPECT_EQ(view.PathCount, 0u);
+    EXPECT_EQ(view.Cursor, 0);
+    EXPECT_EQ(view.WindowBase, 0u);
+}
+
+}  // namespace
