@@ -309,20 +309,25 @@ TEST(PathList, DeletionKilledAtAnyMomentLeavesAWholeList) {
     };
     const auto whole = deleteInChild(std::chrono::microseconds(-1));
     ASSERT_EQ(ReadBytes("file/PathList.ini"), after);
-    int sawOld = 0, sawNew = 0;
-    for (int step = 0; step < 24; ++step) {
-        deleteInChild(whole * step / 20);
+    // Kill moments spread over the whole deletion and a little past it; a
+    // busy machine stretches the timing, so more rounds run until both a
+    // copy cut off halfway (its temp.ini left behind) and a completed
+    // deletion have been seen.
+    int cutOff = 0, completed = 0;
+    for (int round = 0; round < 240 && (round < 24 || cutOff == 0 || completed == 0); ++round) {
+        std::filesystem::remove("file/temp.ini");
+        deleteInChild(whole * (round * 7 % 24) / 20);
         const std::string now = ReadBytes("file/PathList.ini");
         if (now == before) {
-            ++sawOld;
+            if (std::filesystem::exists("file/temp.ini")) ++cutOff;
         } else {
-            ASSERT_EQ(now.size(), after.size()) << "killed at step " << step;
-            ASSERT_TRUE(now == after) << "killed at step " << step;
-            ++sawNew;
+            ASSERT_EQ(now.size(), after.size()) << "round " << round;
+            ASSERT_TRUE(now == after) << "round " << round;
+            ++completed;
         }
     }
-    EXPECT_GT(sawOld, 0) << "some deletions were cut off during the copy";
-    EXPECT_GT(sawNew, 0) << "some deletions completed";
+    EXPECT_GT(cutOff, 0) << "some deletions were cut off during the copy";
+    EXPECT_GT(completed, 0) << "some deletions completed";
 }
 
 TEST(PathList, AppendStartsOnARecordBoundary) {
