@@ -5,9 +5,12 @@
 //
 //   compose_bgm <output folder>
 //
-// Both loop for ever in the game, so each ends on a dominant bar that leads
-// back into its first bar, every note is off exactly at the end of the last
-// bar and the end-of-track events sit right there: no silence at either end.
+// Both loop for ever in the game, so each ends on a dominant bar whose
+// pickup leads back into its first bar, every note is off exactly at the
+// end of the last bar and the end-of-track events sit right there: no
+// silence at either end, and the top comes round no louder a step than a
+// section change. The two tunes are equally loud; how loud under the voices
+// is the synthesiser gain's business (src/platform/audio.cpp).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -66,11 +69,13 @@ struct Track {
 };
 
 // A channel's set-up, sent at the very start so that a loop restores it too.
-void setUp(Track& t, int ch, int prog, int volume, int pan, int reverb, int chorus) {
+// The expression controller carries the tune's overall level, which keeps
+// the two tunes equally loud whatever their arrangements.
+void setUp(Track& t, int ch, int prog, int volume, int pan, int reverb, int chorus, int expression = 127) {
     t.meta(0, 0x03, std::vector<uint8_t>(t.name.begin(), t.name.end()));
     if (ch != kDrums) t.program(0, ch, prog);
     t.control(0, ch, 7, volume);
-    t.control(0, ch, 11, 127);
+    t.control(0, ch, 11, expression);
     t.control(0, ch, 10, pan);
     t.control(0, ch, 91, reverb);
     t.control(0, ch, 93, chorus);
@@ -367,6 +372,8 @@ const char* kMenuMelodyC =
     "G5.1 E5.1 C5.1 E5.1 G5.4 | F5.1 Bb5.1 D6.1 Bb5.1 F5.2 D5.2 | E5.1 A5.1 C6.1 A5.1 G5.2 E5.2 |"
     "F5.1 A5.1 D6.1 C6.1 A5.2 F5.2 | G5.1 B5.1 D6.1 F6.1 D6.1 B5.1 G5.1 D5.1 |";
 
+const char* kMenuPickup = "r.4 G4.1 A4.1 B4.1 D5.1 |";
+
 // Eight eighths of broken chord, climbing and falling within one octave.
 void arpeggioBar(Track& t, int ch, const Harmony& h, int bar, int low, int velocity) {
     static const int shape[8] = {0, 1, 2, 3, 2, 1, 0, 1};
@@ -383,6 +390,7 @@ void arpeggioBar(Track& t, int ch, const Harmony& h, int bar, int low, int veloc
 
 void composeMenu(const std::string& path) {
     constexpr int kBpm = 132;
+    constexpr int kLevel = 118;
     const Harmony h = parseHarmony(kMenuHarmony);
     const int bars = h.bars();
     const int end = bars * kBar;
@@ -390,13 +398,13 @@ void composeMenu(const std::string& path) {
 
     Track flute{"Flute", {}}, marimba{"Marimba", {}}, pizz{"Pizzicato", {}}, bass{"Bass", {}},
         celesta{"Celesta", {}}, strings{"Strings", {}}, drums{"Drums", {}};
-    setUp(flute, 0, 73, 96, 70, 50, 10);
-    setUp(marimba, 1, 12, 100, 50, 40, 0);
-    setUp(pizz, 2, 45, 84, 82, 40, 0);
-    setUp(bass, 3, 32, 92, 64, 20, 0);
-    setUp(celesta, 4, 8, 100, 40, 60, 0);
-    setUp(strings, 5, 48, 55, 60, 60, 20);
-    setUp(drums, kDrums, 0, 88, 64, 30, 0);
+    setUp(flute, 0, 73, 96, 70, 50, 10, kLevel);
+    setUp(marimba, 1, 12, 100, 50, 40, 0, kLevel);
+    setUp(pizz, 2, 45, 84, 82, 40, 0, kLevel);
+    setUp(bass, 3, 32, 92, 64, 20, 0, kLevel);
+    setUp(celesta, 4, 8, 100, 40, 60, 0, kLevel);
+    setUp(strings, 5, 48, 55, 60, 60, 20, kLevel);
+    setUp(drums, kDrums, 0, 88, 64, 30, 0, kLevel);
 
     // Melody: flute through A, B and A'; the marimba takes the bridge.
     playLine(flute, 0, parseLine(kMenuMelodyA, a * kBar), 84, 0.9);
@@ -404,6 +412,9 @@ void composeMenu(const std::string& path) {
     const auto melodyA2 = parseLine(kMenuMelodyA2, a2 * kBar);
     playLine(flute, 0, melodyA2, 86, 0.9);
     playLine(marimba, 1, parseLine(kMenuMelodyC, c * kBar), 100, 1.0);
+    // The flute comes back on a pickup in the bridge's last bar, climbing
+    // into the tune's first note, so the loop's top is the tune returning.
+    playLine(flute, 0, parseLine(kMenuPickup, (bars - 1) * kBar), 78, 0.9);
 
     // Celesta doubles the return of the tune an octave up, softly, and
     // rings a chord tone on the bridge's strong beats.
@@ -445,14 +456,17 @@ void composeMenu(const std::string& path) {
         }
     }
 
-    // Strings hold the harmony under the lyrical B section.
-    for (int half = b * 2; half < a2 * 2; ++half) {
+    // Strings hold the harmony under the lyrical B section and, more
+    // softly, under the bridge, which would otherwise thin out just before
+    // the tune comes round again.
+    for (int half = b * 2; half < bars * 2; ++half) {
+        if (half >= a2 * 2 && half < c * 2) continue;
         const int tick = half * (kBar / 2);
         if (half % 2 == 1 && h.halves[static_cast<size_t>(half)].tones == h.halves[static_cast<size_t>(half - 1)].tones) {
             continue;
         }
         const bool whole = half % 2 == 0 && h.halves[static_cast<size_t>(half)].tones == h.halves[static_cast<size_t>(half + 1)].tones;
-        for (int k : voicing(h.at(tick), 60)) strings.note(tick, whole ? kBar : kBar / 2, 5, k, 34);
+        for (int k : voicing(h.at(tick), 60)) strings.note(tick, whole ? kBar : kBar / 2, 5, k, half >= c * 2 ? 30 : 34);
     }
 
     // Bass: root on 1, fifth (or the second chord's root) on 3, with a
@@ -480,7 +494,7 @@ void composeMenu(const std::string& path) {
         const int t0 = bar * kBar;
         const bool bridge = bar >= c;
         const bool inB = bar >= b && bar < a2;
-        if (bar == a2 || bar == b || bar == 0) hit(drums, t0, Crash, 70);
+        if (bar == a2 || bar == b || bar == 0) hit(drums, t0, Crash, bar == 0 ? 58 : 70);
         for (int e = 0; e < 8; ++e) {
             const int tick = t0 + e * kEighth;
             hit(drums, tick, ClosedHat, e % 2 == 0 ? 50 : 34);
@@ -513,10 +527,10 @@ void composeMenu(const std::string& path) {
 // ================================================================ bgm_.mid
 //
 // The puzzle. A (16 bars), B (16), A' (16) in F major with seventh chords at
-// an unhurried 88: vibraphone melody over electric piano, soft strings and
-// acoustic bass, hats and a side stick kept quiet. The strings take the
-// melody in B. A' ends on C7, whose B flat steps down to the A that opens
-// the loop.
+// an unhurried 88: vibraphone melody, lit by a celesta an octave up, over
+// electric piano, soft strings and acoustic bass, hats and a side stick kept
+// quiet. The strings take the melody in B. A' ends on C7 with a run down
+// the scale that lands on the tune's first note.
 
 const char* kPlayHarmony =
     // A
@@ -529,23 +543,38 @@ const char* kPlayHarmony =
     "Fmaj7 | Am7 | Bbmaj7 | C7sus4 | Fmaj7 | Am7 | Gm7 | C7 |"
     "Dm7 | Am7 | Bbmaj7 | F/A | Gm7 | Am7 | Bbmaj7 | C7sus4 C7 |";
 
+// The motif: an eighth's breath, a leap of a fourth, two steps up to a held
+// note and a step back (bar 1). It comes back a step higher over the next
+// chord (bar 3), opens the second phrase (bar 5), turns up in the middle of
+// B and opens A' again; between its returns the line runs in eighths, holds
+// long notes and walks, so the ear has something to follow and to wait for.
 const char* kPlayMelodyA =
-    "A4.3 C5.1 E5.4 | G5.3 E5.1 C5.4 | D5.3 F5.1 A5.4 | G5.2 F5.2 C5.4 |"
-    "A4.3 C5.1 E5.2 F5.2 | G5.4 E5.2 C5.2 | D5.3 F5.1 Bb5.2 A5.2 | G5.6 r.2 |"
-    "F5.3 E5.1 D5.2 A4.2 | C5.3 E5.1 G5.4 | A5.3 G5.1 F5.2 D5.2 | C5.6 r.2 |"
-    "Bb4.2 D5.2 F5.2 A5.2 | G5.3 E5.1 C5.4 | D5.3 F5.1 A5.2 C6.2 | Bb5.4 G5.2 E5.2 |";
+    "r.1 C5.1 F5.1 G5.1 A5.3 G5.1 | E5.2 C5.1 D5.1 E5.4 | r.1 D5.1 G5.1 A5.1 Bb5.3 A5.1 | G5.2 F5.1 G5.1 C5.4 |"
+    "r.1 C5.1 F5.1 G5.1 A5.3 C6.1 | E6.1 D6.1 C6.2 A5.2 E5.2 | F5.1 G5.1 Bb5.1 A5.1 G5.1 F5.1 D5.2 |"
+    "E5.2 G5.1 C5.1 r.1 C5.1 D5.1 E5.1 |"
+    "F5.3 E5.1 D5.2 A4.2 | C5.3 D5.1 E5.4 | D5.1 F5.1 A5.1 C6.1 Bb5.2 A5.2 | G5.1 A5.1 G5.1 F5.1 C5.4 |"
+    "r.1 Bb4.1 D5.1 F5.1 G5.3 F5.1 | E5.2 G5.1 E5.1 C5.2 A4.2 | D5.1 E5.1 F5.1 G5.1 A5.2 Bb5.2 |"
+    "C6.3 Bb5.1 G5.2 E5.2 |";
 
 const char* kPlayMelodyB =
-    "D5.4 F5.2 A5.2 | G5.6 E5.2 | E5.4 C5.2 E5.2 | F5.8 |"
-    "Bb5.4 G5.2 D5.2 | E5.4 G5.2 Bb5.2 | A5.6 G5.2 | A5.2 F5.2 Eb5.4 |"
-    "D5.4 F5.2 Bb5.2 | Db5.4 F5.2 Bb5.2 | C6.4 A5.2 E5.2 | F#5.4 A5.2 C6.2 |"
-    "Bb5.4 G5.2 D5.2 | G5.2 Bb5.2 A5.2 C#5.2 | A5.4 G5.2 F5.2 | Bb4.2 D5.2 E5.2 G5.2 |";
+    "F5.3 G5.1 A5.2 Bb5.2 | C6.4 Bb5.1 A5.1 G5.2 | A5.3 G5.1 E5.2 C5.2 | D5.6 r.1 A4.1 |"
+    "r.1 Bb4.1 D5.1 F5.1 G5.3 A5.1 | Bb5.2 A5.1 G5.1 E5.2 C5.2 | F5.1 G5.1 A5.1 C6.1 E6.3 D6.1 |"
+    "C6.3 A5.1 Eb5.4 |"
+    "D5.3 F5.1 Bb5.2 A5.2 | G5.3 F5.1 Db5.4 | C6.3 A5.1 E5.2 G5.2 | F#5.3 A5.1 D6.2 C6.2 |"
+    "Bb5.3 A5.1 G5.2 D5.2 | G5.2 Bb5.2 A5.2 C#5.2 | D5.1 E5.1 F5.1 A5.1 B5.2 G5.2 |"
+    "Bb5.2 A5.1 G5.1 E5.1 F5.1 G5.2 |";
 
+// The last bar runs down the scale onto the C that follows the opening
+// breath: a pickup, so the top of the tune arrives as the next phrase
+// rather than as a new start.
 const char* kPlayMelodyA2 =
-    "A5.3 F5.1 E5.4 | G5.3 E5.1 C5.2 E5.2 | F5.3 D5.1 A5.4 | G5.2 F5.1 G5.1 C6.4 |"
-    "C6.3 A5.1 E5.2 F5.2 | G5.4 A5.2 E5.2 | F5.3 G5.1 Bb5.2 D6.2 | C6.6 r.2 |"
-    "A5.3 F5.1 D5.2 F5.2 | E5.3 G5.1 C6.4 | D6.3 C6.1 A5.2 F5.2 | A5.6 r.2 |"
-    "Bb4.2 D5.2 F5.2 A5.2 | G5.3 E5.1 C5.4 | D5.3 F5.1 A5.2 C6.2 | Bb5.4 G5.2 Bb4.2 |";
+    "r.1 C5.1 F5.1 G5.1 A5.3 G5.1 | E5.1 G5.1 C6.3 A5.1 G5.2 | r.1 D5.1 G5.1 A5.1 Bb5.3 C6.1 |"
+    "D6.2 C6.1 Bb5.1 G5.4 |"
+    "r.1 C6.1 A5.1 F5.1 G5.1 A5.1 C6.2 | E6.3 D6.1 C6.2 A5.2 | Bb5.1 A5.1 G5.1 F5.1 D5.1 F5.1 G5.2 |"
+    "E5.2 G5.1 Bb5.1 r.1 C5.1 D5.1 E5.1 |"
+    "F5.3 G5.1 A5.2 D6.2 | C6.3 A5.1 E5.4 | D6.1 C6.1 Bb5.1 A5.1 F5.2 D5.2 | C5.1 D5.1 F5.1 A5.1 G5.4 |"
+    "r.1 Bb4.1 D5.1 F5.1 G5.3 A5.1 | C6.2 E5.1 G5.1 A5.4 | Bb5.1 A5.1 G5.1 F5.1 D5.2 F5.2 |"
+    "C6.2 Bb5.1 A5.1 G5.1 F5.1 E5.1 D5.1 |";
 
 void composePlay(const std::string& path) {
     constexpr int kBpm = 88;
@@ -554,39 +583,63 @@ void composePlay(const std::string& path) {
     const int end = bars * kBar;
     const int b = 16, a2 = 32;
 
-    Track vibes{"Vibraphone", {}}, piano{"Electric Piano", {}}, strings{"Strings", {}}, bass{"Bass", {}},
-        drums{"Drums", {}};
+    Track vibes{"Vibraphone", {}}, celesta{"Celesta", {}}, piano{"Electric Piano", {}}, strings{"Strings", {}},
+        bass{"Bass", {}}, drums{"Drums", {}};
     setUp(vibes, 0, 11, 104, 56, 60, 20);
+    setUp(celesta, 4, 8, 92, 80, 70, 0);
     setUp(piano, 1, 4, 76, 72, 50, 30);
     setUp(strings, 2, 49, 84, 48, 70, 20);
-    setUp(bass, 3, 32, 90, 64, 25, 0);
+    setUp(bass, 3, 32, 80, 64, 25, 0);
     setUp(drums, kDrums, 0, 90, 64, 40, 0);
 
-    playLine(vibes, 0, parseLine(kPlayMelodyA, 0), 72, 1.0);
-    playLine(strings, 2, parseLine(kPlayMelodyB, b * kBar), 90, 0.98);
-    playLine(vibes, 0, parseLine(kPlayMelodyA2, a2 * kBar), 74, 1.0);
+    const auto melodyA = parseLine(kPlayMelodyA, 0);
+    const auto melodyA2 = parseLine(kPlayMelodyA2, a2 * kBar);
+    playLine(vibes, 0, melodyA, 74, 1.0);
+    playLine(strings, 2, parseLine(kPlayMelodyB, b * kBar), 96, 0.98);
+    playLine(vibes, 0, melodyA2, 76, 1.0);
 
-    // In B the vibraphone steps back to slow broken chords an octave down.
+    // The celesta lights the motif an octave up wherever it comes in A, and
+    // doubles the whole of A' softly: the same tune, brighter the second
+    // time.
+    for (const auto& n : melodyA) {
+        const int bar = n.tick / kBar;
+        if (bar == 0 || bar == 2 || bar == 4 || bar == 12) {
+            if (n.key >= 0) celesta.note(n.tick, n.length, 4, n.key + 12, accent(n.tick, 62));
+        }
+    }
+    playLine(celesta, 4, melodyA2, 58, 1.0, 12);
+
+    // In B the vibraphone steps back to broken chords above the strings'
+    // tune, and the celesta rings a chord tone at the top of every other bar.
     for (int bar = b; bar < a2; ++bar) {
-        for (int q = 0; q < 4; ++q) {
-            const int tick = bar * kBar + q * kBeat;
-            const auto keys = voicing(h.at(tick), 60);
-            const int k = keys[static_cast<size_t>(q % 2 == 0 ? 0 : keys.size() - 1)];
-            vibes.note(tick, kBeat, 0, q == 2 ? keys[1] : k, accent(tick, 46));
+        for (int e = 0; e < 8; ++e) {
+            static const int shape[8] = {0, 2, 1, 3, 2, 1, 3, 2};
+            const int tick = bar * kBar + e * kEighth;
+            auto keys = voicing(h.at(tick), 74);
+            keys.push_back(keys[0] + 12);
+            // Swelling over B's last two bars into the return of the tune.
+            const int swell = bar >= a2 - 2 ? 10 * (bar - (a2 - 3)) : 0;
+            vibes.note(tick, kEighth, 0, keys[static_cast<size_t>(shape[e]) % keys.size()], accent(tick, 48 + swell));
+        }
+        if (bar % 2 == 0) {
+            const Chord& c = h.at(bar * kBar);
+            celesta.note(bar * kBar, kBeat, 4, nearestKey(c.tones[1], 84), 54);
+            celesta.note(bar * kBar + kBeat + kEighth, kEighth, 4, nearestKey(c.tones[2], 84), 44);
         }
     }
 
     // Electric piano: a chord on 1 held into the "and" of 2, restruck there
-    // more softly and held to the end of the half (or the bar).
+    // more softly and held to the end of the half (or the bar); voiced high
+    // enough to leave the room below to the bass.
     for (int bar = 0; bar < bars; ++bar) {
         const int t0 = bar * kBar;
         const Chord& first = h.at(t0);
         const Chord& second = h.at(t0 + kBar / 2);
         const bool changes = second.tones != first.tones;
-        for (int k : voicing(first, 62)) piano.note(t0, 3 * kEighth, 1, k, 54);
-        for (int k : voicing(first, 62)) piano.note(t0 + 3 * kEighth, changes ? kEighth : 5 * kEighth, 1, k, 42);
+        for (int k : voicing(first, 68)) piano.note(t0, 3 * kEighth, 1, k, 52);
+        for (int k : voicing(first, 68)) piano.note(t0 + 3 * kEighth, changes ? kEighth : 5 * kEighth, 1, k, 42);
         if (changes) {
-            for (int k : voicing(second, 62)) piano.note(t0 + kBar / 2, kBar / 2, 1, k, 50);
+            for (int k : voicing(second, 68)) piano.note(t0 + kBar / 2, kBar / 2, 1, k, 48);
         }
     }
 
@@ -597,10 +650,10 @@ void composePlay(const std::string& path) {
         const Chord& first = h.at(t0);
         const Chord& second = h.at(t0 + kBar / 2);
         if (second.tones == first.tones) {
-            for (int k : voicing(first, 55)) strings.note(t0, kBar, 2, k, 32);
+            for (int k : voicing(first, 62)) strings.note(t0, kBar, 2, k, 30);
         } else {
-            for (int k : voicing(first, 55)) strings.note(t0, kBar / 2, 2, k, 32);
-            for (int k : voicing(second, 55)) strings.note(t0 + kBar / 2, kBar / 2, 2, k, 32);
+            for (int k : voicing(first, 62)) strings.note(t0, kBar / 2, 2, k, 30);
+            for (int k : voicing(second, 62)) strings.note(t0 + kBar / 2, kBar / 2, 2, k, 30);
         }
     }
 
@@ -626,23 +679,33 @@ void composePlay(const std::string& path) {
         bass.note(t0 + 3 * kBeat, kBeat - 30, 3, approach, 66);
     }
 
-    // Drums: closed hats on the eighths, barely there; kick on 1 and the
-    // "and" of 2; side stick on 4 from B on; a soft shaker in A'.
+    // Drums: closed hats on the eighths; kick on 1 and the "and" of 2; side
+    // stick on 4 from B on; a soft shaker from the middle of B. The last bar
+    // answers the melody's run with a side stick on every beat and an open
+    // hat that rings into the top.
     for (int bar = 0; bar < bars; ++bar) {
         const int t0 = bar * kBar;
-        for (int e = 0; e < 8; ++e) hit(drums, t0 + e * kEighth, ClosedHat, e % 2 == 0 ? 34 : 24);
+        for (int e = 0; e < 8; ++e) hit(drums, t0 + e * kEighth, ClosedHat, e % 2 == 0 ? 48 : 34);
         hit(drums, t0, Kick, 52);
         hit(drums, t0 + 3 * kEighth, Kick, 38);
-        if (bar >= b) hit(drums, t0 + 3 * kBeat, SideStick, 40);
-        if (bar >= a2) {
+        if (bar == bars - 1) {
+            for (int beat = 0; beat < 4; ++beat) hit(drums, t0 + beat * kBeat, SideStick, 30 + 4 * beat);
+            hit(drums, t0 + 3 * kBeat + kEighth, OpenHat, 36);
+        } else if (bar == a2 - 1) {
+            for (int beat = 1; beat < 4; beat += 2) hit(drums, t0 + beat * kBeat, SideStick, 44);
+            hit(drums, t0 + 3 * kBeat + kEighth, SideStick, 36);
+        } else if (bar >= b) {
+            hit(drums, t0 + 3 * kBeat, SideStick, 40);
+        }
+        if (bar >= b + 8) {
             for (int s = 0; s < 16; ++s) {
                 drums.note(t0 + s * kEighth / 2, kEighth / 4, kDrums, Shaker, s % 4 == 2 ? 34 : 22);
             }
         }
-        if (bar % 8 == 7) hit(drums, t0 + 3 * kBeat + kEighth, PedalHat, 30);
+        if (bar % 8 == 7 && bar != bars - 1) hit(drums, t0 + 3 * kBeat + kEighth, PedalHat, 30);
     }
 
-    writeSmf(path, {conductor("bgm_", kBpm, -1), vibes, piano, strings, bass, drums}, end);
+    writeSmf(path, {conductor("bgm_", kBpm, -1), vibes, celesta, piano, strings, bass, drums}, end);
 }
 
 }  // namespace
