@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <stdlib.h>
 
 #include <filesystem>
 
@@ -60,9 +61,10 @@ TEST(ReplayScript, RejectsBadLinesWithNumberAndReason) {
 }
 
 TEST(Replay, WritesTheShotAsPng) {
-    const auto dir = std::filesystem::temp_directory_path() / "pomuru_replay_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // Its own folder: other test runs may be writing shots at the same time.
+    std::string pattern = (std::filesystem::temp_directory_path() / "pomuru-replay-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
     app::ReplayScript s;
     std::string error;
     ASSERT_TRUE(app::ParseReplayScript("seed 1\n0 move 320 240\n500 shot first\nuntil 600\n", s, error));
