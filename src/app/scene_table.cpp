@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "puzzle/game_main.h"
 #include "scene/placeholder.h"
 
 namespace scene {
@@ -32,7 +33,7 @@ const std::array<SceneRow, shared::kSceneCount>& Rows() {
         Keeping(kPlaceholderScene),            // 4 SCORE
         kPlaceholderScene,                     // 5 FILELIST
         kPlaceholderScene,                     // 6 GAMESELECT
-        kPlaceholderScene,                     // 7 GAMEMAIN
+        puzzle::kGameMainScene,                // 7 GAMEMAIN
         Falling(kPlaceholderScene),            // 8 GAMECLEAR
         SceneRow{},                            // 9 transition frame
     };

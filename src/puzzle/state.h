@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "puzzle/board.h"
 #include "puzzle/clock.h"
@@ -29,6 +30,28 @@ struct GameSelectState {
     shared::Point dwellPointer;
 };
 
+// The slide animation of the board view: the strip of cells that moved and
+// how far its panels still have to travel.
+struct BoardViewState {
+    int32_t SlideOffset = 0;
+    shared::Rect StripRect;
+    // The WorkSurface already shows the result of the slide being animated.
+    uint32_t StripComposed = 0;
+};
+
+// The play scene. GameState holds the phase in its high nibble and the
+// direction of a slide still animating in its low nibble; every way out of
+// the scene leaves it at shuffling, ready for the next game.
+struct GameMainState {
+    uint8_t GameState = 0x80;
+    // Column (x) and row (y) of the empty cell before the latest slide.
+    shared::Point PreviousBlank;
+    uint8_t AutoSolveUsed = 0;
+    std::string PictureName;
+    BoardViewState view;
+    uint8_t HoverTickArmed = 0;
+};
+
 struct Play {
     Board board;
     Solver solver;
@@ -39,6 +62,7 @@ struct Play {
     shared::Rect SourceRegion;
     uint8_t FrameStyle = 0;
     GameSelectState gameSelect;
+    GameMainState main;
 };
 
 }  // namespace puzzle

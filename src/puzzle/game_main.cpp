@@ -1,0 +1,301 @@
+// The play scene. Its state is GameMainState (puzzle/state.h): the phase
+// in the high nibble of GameState and the animating slide's direction in
+// the low one, so that the phase's own work waits while a slide animates.
+#include "puzzle/game_main.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "app/game.h"
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "gfx/balloon.h"
+#include "gfx/draw.h"
+#include "gfx/image.h"
+#include "puzzle/board_view.h"
+#include "puzzle/clock_display.h"
+#include "puzzle/slide_click.h"
+#include "scene/restore.h"
+
+namespace puzzle {
+
+namespace {
+
+using audio::Slot;
+using shared::Rect;
+using shared::SceneId;
+
+constexpr Rect kGiveUpButton{512, 320, 640, 352};
+constexpr Rect kSolveButton{512, 256, 640, 288};
+constexpr Rect kShuffleButton{512, 208, 640, 240};
+constexpr const char* kSurfaceFailure = "GAMEMAIN:サーフェイス①の読みこみに失敗";
+
+uint8_t& hoverTickArmed(app::Game& game) { return game.play.main.HoverTickArmed; }
+
+shared::Point blankCell(const Board& b) { return {b.blankColumn, b.blankRow}; }
+
+bool clicked(const app::Game& game) { return (game.input.ButtonState & 0x0F) != 0; }
+
+void voice(app::Game& game, const std::string& clip) {
+    audio::LoadAndPlay(game.sound, game.shell.options, Slot::Effect2, clip);
+}
+
+void balloon(app::Game& game, uint8_t columns, uint8_t lines, uint8_t side, std::string_view text) {
+    if (!game.display.BackBuffer) return;
+    const shared::Point at = game.input.PointerPos;
+    gfx::DrawMessageBalloon(game.text, *game.display.BackBuffer, at.x, at.y, gfx::BalloonSize(columns, lines),
+                            side, text);
+}
+
+// The name as the file system reports it, or nothing for a missing file.
+std::string pictureName(const std::string& path) {
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error)) return {};
+    std::string name = std::filesystem::path(path).filename().string();
+    if (name.size() > 127) {
+        size_t end = 127;
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+        name.resize(end);
+    }
+    return name;
+}
+
+void layWashes(app::Game& game) {
+    if (game.display.WorkSurface) LayClockWashes(*game.display.WorkSurface, game.trace);
+}
+
+// ---- Entry ----
+
+int GameMainEnter(app::Game& game) {
+    audio::LoadEffect(game.sound, Slot::Effect1, "Sound/ti.wav");
+    audio::LoadEffect(game.sound, Slot::Effect3, "Sound/biyonUP.wav");
+    // The clear scene and every rebuild load the picture from here.
+    game.scenes.BackgroundPath = game.scenes.GamePicturePath;
+    gfx::Display& d = game.display;
+    d.SceneSurface = gfx::LoadImageToSurface(d, game.scenes.BackgroundPath, platform::MemoryPlacement::Video);
+    if (!d.SceneSurface) {
+        d.SceneSurface = gfx::CreateOffscreenSurface(d, platform::MemoryPlacement::Video);
+        shared::DiagnosticTrace(game.trace, kSurfaceFailure);
+        if (!d.SceneSurface) {
+            shared::DiagnosticTrace(game.trace, kSurfaceFailure);
+            return 0;
+        }
+        gfx::FillSurfaceRect(*d.SceneSurface, nullptr, 0);
+    }
+    // Every way out of a game should leave it shuffling with no slide under
+    // way, but a menu command or the demonstration can leave mid-slide; a
+    // new game must never start in the middle of the last one.
+    game.play.main.GameState = kShuffling;
+    game.play.main.view = BoardViewState{};
+    BoardSetup(game);
+    layWashes(game);
+    audio::SwitchMusic(game.music, game.trace, game.shell.options, "MIDI/bgm_.mid");
+    return 1;
+}
+
+// ---- Tick ----
+
+// Moving onto a button ticks once; the red scribble marks it while the
+// pointer stays.
+void buttonHighlights(app::Game& game) {
+    bool overAny = false;
+    for (const Rect& button : {kGiveUpButton, kSolveButton, kShuffleButton}) {
+        if (!shared::PointInRect(game.input.PointerPos, button)) continue;
+        overAny = true;
+        if (hoverTickArmed(game)) {
+            audio::PlaySoundEffect(game.sound, game.shell.options, Slot::Effect1);
+            hoverTickArmed(game) = 0;
+        }
+        if (game.display.BackBuffer && game.display.AtlasSurface) {
+            const Rect scribble = (game.frameClock.ms & 0x80) ? Rect{512, 96, 640, 128} : Rect{512, 128, 640, 160};
+            game.display.BackBuffer->BltFast(button.left, button.top, *game.display.AtlasSurface, &scribble, true);
+        }
+    }
+    if (!overAny) hoverTickArmed(game) = 1;
+}
+
+void shuffleChatter(app::Game& game) {
+    const uint32_t ms = game.frameClock.ms;
+    if ((ms & 0x3C00) < 0x1800) {
+        balloon(game, 10, 1, gfx::kBalloonAbove, "シャッフルしま～す！");
+    } else {
+        const uint8_t side = (ms & 0x400) ? gfx::kBalloonLeft : gfx::kBalloonRight;
+        balloon(game, 5, 2, side, (ms & 0x200) ? "まぜ♪　　　　まぜ♪" : "　　まぜ♪まぜ♪　　");
+    }
+    // Only frames whose clock reading hits these values exactly speak.
+    const uint32_t t = ms & 0x1FF;
+    if (t == 1) voice(game, "Sound/mazemaze.wav");
+    if (t == 32) voice(game, "Sound/orya.wav");
+}
+
+void slideTo(app::Game& game, uint8_t phase, shared::Point point) {
+    GameMainState& s = game.play.main;
+    s.PreviousBlank = blankCell(game.play.board);
+    const SlideDirection moved = SlideWithClick(game.play.board, point, game.sound, game.shell.options);
+    s.GameState = static_cast<uint8_t>(phase + static_cast<uint8_t>(moved));
+}
+
+void phaseWork(app::Game& game, int32_t elapsed) {
+    GameMainState& s = game.play.main;
+    switch (s.GameState) {
+        case kShuffling: {
+            if (elapsed <= 1000) return;
+            shared::Point p;
+            uint8_t phase = kShuffling;
+            if (ShuffleStep(game.play.board, game.random, p) == 0) {
+                phase = kReady;
+                game.play.gameClock.StateMark = static_cast<int32_t>(game.frameClock.ms);
+            }
+            slideTo(game, phase, p);
+            if (s.GameState & kReady) voice(game, "Sound/junnbihaii.wav");
+            return;
+        }
+        case kReady:
+            if (elapsed >= 1500) {
+                voice(game, "Sound/hazime.wav");
+                s.GameState = kPlaying;
+                // The clock takes its first mark on its next tick.
+                game.play.gameClock.StateMark = kClockNotStarted;
+            } else {
+                balloon(game, 10, 1, gfx::kBalloonAbove, "じゃぁ、はじめるよ！");
+            }
+            return;
+        case kSolving: {
+            shared::Point p;
+            if (SolverStep(game.play.solver, game.play.board, p) == kSolving) {
+                slideTo(game, kSolving, p);
+            } else {
+                s.GameState = kSolved;
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+SceneId GameMainTick(app::Game& game) {
+    GameMainState& s = game.play.main;
+    GameClock& clock = game.play.gameClock;
+    gfx::Display& d = game.display;
+    const uint32_t ms = game.frameClock.ms;
+    const shared::Point pointer = game.input.PointerPos;
+
+    // 1. Time in the current phase.
+    int32_t elapsed = 0;
+    if (clock.StateMark == kMarkNotTaken) {
+        clock.StateMark = static_cast<int32_t>(ms);
+    } else {
+        elapsed = static_cast<int32_t>(ms) - clock.StateMark;
+        if (elapsed < 0) elapsed += 60000;
+    }
+
+    // 2-4. The backdrop, the button marks, the board and any slide.
+    if (d.BackBuffer && d.WorkSurface) d.BackBuffer->BltFast(0, 0, *d.WorkSurface, nullptr, false);
+    buttonHighlights(game);
+    s.GameState = static_cast<uint8_t>((s.GameState & 0xC0) | BoardView(game, s.GameState, s.PreviousBlank));
+
+    // 5. The clock runs while playing or solving, animating or not.
+    if ((s.GameState & 0xB0) == 0) {
+        ClockTick(clock, ms);
+        if (d.BackBuffer && d.AtlasSurface) DrawClock(clock, clock.value, *d.BackBuffer, *d.AtlasSurface);
+    }
+
+    // 6. Give up, from any phase.
+    if (shared::PointInRect(pointer, kGiveUpButton)) {
+        if ((s.GameState & 0xD0) == 0) {
+            balloon(game, 2, 13, gfx::kBalloonLeft, "　諦　め　たそらこ　で　試　合　終　了　だ　よ");
+        }
+        if (clicked(game)) {
+            s.GameState = kShuffling;
+            audio::SwitchMusic(game.music, game.trace, game.shell.options, "MIDI/bgm.mid");
+            voice(game, "Sound/uwaaEco.wav");
+            return SceneId::GameSelect;
+        }
+    }
+
+    // 7. Shuffle again, from any phase, on from the present arrangement.
+    if (shared::PointInRect(pointer, kShuffleButton)) {
+        if ((s.GameState & 0xD0) == 0) balloon(game, 9, 2, gfx::kBalloonLeft, "もう一度、　　　　混ぜてやりなおすよ");
+        if (clicked(game)) {
+            s.GameState = kShuffling;
+            ResetClock(clock);
+            voice(game, "Sound/mazemaze.wav");
+            return SceneId::GameMain;
+        }
+    }
+
+    // 8. The solve button while playing, solving or solved; the chatter
+    // while shuffling.
+    if ((s.GameState & 0x90) == 0) {
+        if (shared::PointInRect(pointer, kSolveButton)) {
+            if (s.GameState & kSolving) {
+                balloon(game, 11, 1, gfx::kBalloonLeft, "もうちょっと待ってよ！");
+            } else {
+                balloon(game, 10, 2, gfx::kBalloonLeft, "この先は、　　　　　　僕がといちゃうよ？");
+            }
+            if (clicked(game)) {
+                s.GameState = kSolving;
+                if (s.AutoSolveUsed == 0) {
+                    s.AutoSolveUsed = 1;
+                    voice(game, "Sound/ganbaruzo.wav");
+                }
+                return SceneId::GameMain;
+            }
+        }
+    } else if (s.GameState & kShuffling) {
+        shuffleChatter(game);
+    }
+
+    // 9. The phase's own work, only while no slide animates.
+    phaseWork(game, elapsed);
+
+    // 10. The player's click slides the run up to the pointed cell.
+    if (clicked(game) && s.GameState == kPlaying) slideTo(game, kPlaying, pointer);
+
+    // 11-12. One frame showing the last panel, then a second's pause.
+    if (s.GameState == kSolved) {
+        s.GameState = kClearPause;
+        clock.StateMark = static_cast<int32_t>(ms);
+        return SceneId::GameMain;
+    }
+    if (s.GameState == kClearPause && elapsed > 1000) {
+        audio::LoadAndPlay(game.sound, game.shell.options, Slot::Effect1, "Sound/yoshaaEco.wav");
+        s.GameState = kShuffling;
+        return SceneId::GameClear;
+    }
+    return SceneId::GameMain;
+}
+
+// ---- Rebuild ----
+
+int GameMainRestore(app::Game& game) {
+    if (scene::ReloadBackground(game, kSurfaceFailure) == 0) return 0;
+    BoardRestore(game);
+    layWashes(game);
+    return 1;
+}
+
+}  // namespace
+
+void BoardSetup(app::Game& game) {
+    GameMainState& s = game.play.main;
+    game.play.gameClock.StateMark = kMarkNotTaken;
+    game.play.solver.SolverPhase = kSolverApproach;
+    s.AutoSolveUsed = 0;
+    s.PictureName = pictureName(game.scenes.GamePicturePath);
+    ResetBoard(game.play.board);
+    ResetClock(game.play.gameClock);
+    ComposeBoard(game);
+}
+
+void BoardRestore(app::Game& game) { ComposeBoard(game); }
+
+const scene::SceneRow kGameMainScene = {
+    .enter = GameMainEnter,
+    .tick = GameMainTick,
+    .restore = GameMainRestore,
+};
+
+}  // namespace puzzle
