@@ -132,6 +132,10 @@ void shuffleChatter(app::Game& game) {
 void slideTo(app::Game& game, uint8_t phase, shared::Point point) {
     GameMainState& s = game.play.main;
     s.PreviousBlank = blankCell(game.play.board);
+    // A button may have cut the last animation short; this slide's own
+    // animation starts afresh all the same.
+    s.view.StripComposed = 0;
+    s.view.SlideOffset = game.play.board.cellSize;
     const SlideDirection moved = SlideWithClick(game.play.board, point, game.sound, game.shell.options);
     s.GameState = static_cast<uint8_t>(phase + static_cast<uint8_t>(moved));
 }

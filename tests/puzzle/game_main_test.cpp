@@ -2,9 +2,16 @@
 // picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "gfx/balloon.h"
 #include "puzzle/board_view.h"
 #include "puzzle/play_fixture.h"
 #include "puzzle/solver.h"
+
+namespace shared {
+void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
+}  // namespace shared
 
 namespace {
 
@@ -112,6 +119,287 @@ TEST(GameMain, AWholeGameFromTheShuffleToTheClearScene) {
     EXPECT_EQ(p.lastSlot1, "yoshaaEco");
     EXPECT_EQ(p.State(), 0x80);
     EXPECT_EQ(p.g.game.scenes.BackgroundPath, p.picture_);
+}
+
+constexpr Point kGiveUp{560, 336};
+constexpr Point kSolve{560, 272};
+constexpr Point kShuffleAgain{560, 224};
+
+void PlayUntilPlaying(PlayGame& p) {
+    ASSERT_TRUE(p.RunUntil([&] { return p.State() == 0x00; }));
+}
+
+// The frames of one slide: the animation runs until the direction is gone.
+void FinishSlide(PlayGame& p) { ASSERT_TRUE(p.RunUntil([&] { return (p.State() & 0x0F) == 0; })); }
+
+// A cell in the empty cell's row, next to it, so a click there slides one panel.
+Point NextToBlank(const puzzle::Board& b) {
+    const int32_t column = b.blankColumn > 0 ? b.blankColumn - 1 : b.blankColumn + 1;
+    return cellPoint(b, b.blankRow, column);
+}
+
+TEST(GameMain, TheSolverFinishesTheGameAndItsFirstClipIsNotRepeated) {
+    PlayGame p;
+    p.StartGame(3, 3);
+    PlayUntilPlaying(p);
+
+    // Hovering offers help; the click starts the solver with its clip.
+    p.g.fe.MovePointer(kSolve);
+    p.Frame();
+    p.Click(kSolve);
+    EXPECT_EQ(p.State(), 0x40);
+    EXPECT_EQ(p.lastVoice, "ganbaruzo");
+    EXPECT_EQ(p.g.game.play.main.AutoSolveUsed, 1);
+
+    // One move per finished animation, each with its click, at the fast
+    // speed: the next move comes in the frame the last animation ends.
+    ASSERT_TRUE(p.RunUntil([&] { return (p.State() & 0x0F) != 0; }, 3));
+    EXPECT_TRUE(p.lastClick);
+    int shortest = 1000;
+    int since = 0;
+    Point blank{p.Board().blankColumn, p.Board().blankRow};
+    for (int i = 0; i < 100; ++i) {
+        p.Frame();
+        ++since;
+        const Point now{p.Board().blankColumn, p.Board().blankRow};
+        if (now != blank) {
+            EXPECT_TRUE(p.lastClick);
+            shortest = std::min(shortest, since);
+            since = 0;
+        }
+        blank = now;
+    }
+    EXPECT_EQ(shortest, 149 / 20 + 1);
+
+    // Shuffle again, then the solver again: no second "ganbaruzo".
+    p.Click(kShuffleAgain);
+    EXPECT_EQ(p.State(), 0x80);
+    EXPECT_EQ(p.lastVoice, "mazemaze");
+    PlayUntilPlaying(p);
+    p.Click(kSolve);
+    EXPECT_EQ(p.State(), 0x40);
+    EXPECT_EQ(p.lastVoice, "");
+
+    // A click on solve while it slides cuts the animation short: the
+    // screen shows the slide's result at once, and no clip plays.
+    ASSERT_TRUE(p.RunUntil([&] { return (p.State() & 0x0F) != 0; }));
+    p.Frame();
+    ASSERT_NE(p.State() & 0x0F, 0);
+    p.Click(kSolve);
+    EXPECT_EQ(p.State(), 0x40);
+    EXPECT_EQ(p.lastVoice, "");
+    const auto result = p.ModelArrangement();
+    p.Frame();
+    EXPECT_EQ(p.ShownArrangement(), result);
+
+    ASSERT_TRUE(p.RunUntil([&] { return p.g.game.shell.CurrentScene == SceneId::GameClear; }));
+    EXPECT_TRUE(puzzle::IsSolved(p.Board()));
+    EXPECT_EQ(p.g.game.play.main.AutoSolveUsed, 1) << "so the clear scene records no time";
+    EXPECT_EQ(p.State(), 0x80);
+}
+
+TEST(GameMain, ClicksDuringTheShuffleTheReadyCallAndAnAnimationAreDropped) {
+    PlayGame p;
+    p.StartGame(3, 3);
+    // The wait before the shuffle: the board and the solve button stay put.
+    p.Click(NextToBlank(p.Board()));
+    EXPECT_EQ(p.State(), 0x80);
+    EXPECT_TRUE(puzzle::IsSolved(p.Board()));
+    p.Click(kSolve);
+    EXPECT_EQ(p.State(), 0x80);
+    EXPECT_EQ(p.g.game.play.main.AutoSolveUsed, 0);
+
+    // Mid-shuffle: a click on the board moves nothing beyond the shuffle's
+    // own slide, which starts only when the last one has ended.
+    ASSERT_TRUE(p.RunUntil([&] { return p.State() != 0x80; }));
+    ASSERT_EQ(p.State() & 0xF0, 0x80);
+    const puzzle::Board before = p.Board();
+    p.Click(NextToBlank(p.Board()));
+    EXPECT_EQ(p.Board().cells, before.cells);
+
+    // The ready call: clicks and the solve button do nothing.
+    ASSERT_TRUE(p.RunUntil([&] { return p.State() == 0x10; }));
+    const puzzle::Board ready = p.Board();
+    p.Click(NextToBlank(p.Board()));
+    p.Click(kSolve);
+    EXPECT_EQ(p.State(), 0x10);
+    EXPECT_EQ(p.Board().cells, ready.cells);
+    EXPECT_EQ(p.g.game.play.main.AutoSolveUsed, 0);
+
+    // Play: a click during a slide's animation is dropped, not queued.
+    PlayUntilPlaying(p);
+    p.Click(NextToBlank(p.Board()));
+    ASSERT_NE(p.State() & 0x0F, 0);
+    const puzzle::Board sliding = p.Board();
+    p.Click(NextToBlank(p.Board()));
+    EXPECT_EQ(p.Board().cells, sliding.cells);
+    FinishSlide(p);
+    p.Frame();
+    EXPECT_EQ(p.Board().cells, sliding.cells);
+    EXPECT_EQ(p.State(), 0x00);
+
+    // A click outside the empty cell's row and column is no move.
+    const puzzle::Board& b = p.Board();
+    const Point off = cellPoint(b, (b.blankRow + 1) % 3, (b.blankColumn + 1) % 3);
+    p.Click(off);
+    EXPECT_EQ(p.State(), 0x00);
+    EXPECT_FALSE(p.lastClick);
+}
+
+// Each phase the player can be in when pressing a button.
+enum class Phase { Waiting, Shuffling, Ready, Playing, Sliding, Solving, ClearPause };
+
+void Reach(PlayGame& p, Phase phase) {
+    switch (phase) {
+        case Phase::Waiting:
+            return;
+        case Phase::Shuffling:
+            ASSERT_TRUE(p.RunUntil([&] { return (p.State() & 0x0F) != 0; }));
+            return;
+        case Phase::Ready:
+            ASSERT_TRUE(p.RunUntil([&] { return p.State() == 0x10; }));
+            return;
+        case Phase::Playing:
+            PlayUntilPlaying(p);
+            return;
+        case Phase::Sliding:
+            PlayUntilPlaying(p);
+            p.Click(NextToBlank(p.Board()));
+            return;
+        case Phase::Solving:
+            PlayUntilPlaying(p);
+            p.Click(kSolve);
+            p.Frame();
+            return;
+        case Phase::ClearPause:
+            PlayUntilPlaying(p);
+            p.Click(kSolve);
+            ASSERT_TRUE(p.RunUntil([&] { return p.State() == 0x30; }));
+            return;
+    }
+}
+
+TEST(GameMain, GiveUpLeavesForTheSetUpFromEveryPhase) {
+    for (Phase phase : {Phase::Waiting, Phase::Shuffling, Phase::Ready, Phase::Playing, Phase::Sliding,
+                        Phase::Solving, Phase::ClearPause}) {
+        SCOPED_TRACE(static_cast<int>(phase));
+        PlayGame p;
+        p.StartGame(3, 3);
+        Reach(p, phase);
+        p.Click(kGiveUp);
+        EXPECT_EQ(p.g.game.shell.CurrentScene, SceneId::GameSelect);
+        EXPECT_EQ(p.State(), 0x80);
+        EXPECT_EQ(p.lastVoice, "uwaaEco");
+    }
+}
+
+TEST(GameMain, ShuffleAgainStartsOverFromEveryPhase) {
+    for (Phase phase : {Phase::Waiting, Phase::Shuffling, Phase::Ready, Phase::Playing, Phase::Sliding,
+                        Phase::Solving, Phase::ClearPause}) {
+        SCOPED_TRACE(static_cast<int>(phase));
+        PlayGame p;
+        p.StartGame(3, 3);
+        Reach(p, phase);
+        p.Click(kShuffleAgain);
+        EXPECT_EQ(p.g.game.shell.CurrentScene, SceneId::GameMain);
+        EXPECT_EQ(p.State(), 0x80);
+        EXPECT_EQ(p.lastVoice, "mazemaze");
+        EXPECT_EQ(p.g.game.play.gameClock.value, 0);
+
+        // A full shuffle of 27 moves again, then play with the clock from 0.
+        int moves = 0;
+        Point blank{p.Board().blankColumn, p.Board().blankRow};
+        while (p.State() & 0x80) {
+            p.Frame();
+            const Point now{p.Board().blankColumn, p.Board().blankRow};
+            if (now != blank) ++moves;
+            blank = now;
+            ASSERT_LT(moves, 60);
+        }
+        // The count runs on from where it was: a shuffle cut short makes only
+        // the moves it had left.
+        EXPECT_EQ(moves, phase == Phase::Shuffling ? 26 : 27);
+        PlayUntilPlaying(p);
+        p.Frame();
+        EXPECT_EQ(p.g.game.play.gameClock.value, 0x1000);
+    }
+}
+
+TEST(GameMain, ARebuildMidGameShowsTheSameArrangementAndClock) {
+    PlayGame p;
+    p.StartGame(4, 4);
+    PlayUntilPlaying(p);
+    for (int i = 0; i < 3; ++i) {
+        p.Click(NextToBlank(p.Board()));
+        FinishSlide(p);
+    }
+    ASSERT_TRUE(p.RunUntil([&] { return p.g.game.play.gameClock.value & 0xF; }, 200));
+    const auto arrangement = p.ModelArrangement();
+    const uint16_t clock = p.g.game.play.gameClock.value & 0x0FFF;
+    const platform::Clip* voice = p.g.game.sound.EffectSlot2.get();
+
+    // The screen is taken away: the next present fails, every surface is
+    // rebuilt, and the frame after shows the game again.
+    p.g.game.display.SceneSurface->MarkLost();
+    p.g.game.display.WorkSurface->MarkLost();
+    p.g.fe.LoseNextPresent();
+    p.Frame();
+    p.Frame();
+    EXPECT_EQ(p.State(), 0x00);
+    EXPECT_EQ(p.ModelArrangement(), arrangement);
+    EXPECT_EQ(p.ShownArrangement(), arrangement);
+    EXPECT_EQ(p.g.game.play.gameClock.value & 0x0FFF, clock);
+    EXPECT_EQ(p.g.game.sound.EffectSlot2.get(), voice) << "a rebuild plays nothing";
+    // The clock's wash is laid again.
+    EXPECT_NE(p.g.game.display.WorkSurface->PixelAt(527, 417), 0u);
+}
+
+TEST(GameMain, AMissingPictureGivesABlackBoardAndTheGameGoesOn) {
+    PlayGame p;
+    ASSERT_EQ(puzzle::HandOverPuzzle(p.g.game, {16, 16, 464, 464}, 3, 3, "no such picture.jpg"), 1);
+    p.g.game.shell.CurrentScene = SceneId::GameMain;
+    p.Frame();
+    EXPECT_TRUE(shared::TraceContains(p.g.game.trace, "GAMEMAIN:サーフェイス①の読みこみに失敗"));
+    EXPECT_EQ(p.g.game.play.main.PictureName, "");
+    EXPECT_EQ(p.g.game.scenes.BackgroundPath, "no such picture.jpg");
+    PlayUntilPlaying(p);
+}
+
+TEST(GameMain, TheButtonsTickOnceOnTheWayInAndShowTheirBalloons) {
+    PlayGame p;
+    p.StartGame(3, 3);
+    PlayUntilPlaying(p);
+    const platform::Surface& work = *p.g.game.display.WorkSurface;
+    struct Case {
+        Point at;
+        uint16_t size;
+    } cases[] = {{kGiveUp, gfx::BalloonSize(2, 13)}, {kSolve, gfx::BalloonSize(10, 2)},
+                 {kShuffleAgain, gfx::BalloonSize(9, 2)}};
+    for (const Case& c : cases) {
+        // A pixel of the balloon's body below its text, left of the pointer.
+        const shared::Rect r1 = gfx::MessageBalloonGeometry(c.at.x, c.at.y, c.size, gfx::kBalloonLeft).body[0];
+        const Point balloonPixel{r1.left + 1, r1.bottom - 1};
+        p.g.fe.MovePointer(PlayGame::kAway);
+        p.Frame();
+        platform::Clip* tick = p.g.game.sound.EffectSlot1.get();
+        ASSERT_NE(tick, nullptr);
+        p.g.fe.MovePointer(c.at);
+        uint64_t heard = 0;
+        {
+            platform::MixerHold hold(*p.g.game.sound.SoundDevice);
+            p.g.Frame();
+            heard = hold.Frame();
+            EXPECT_TRUE(tick->IsPlaying()) << "entering a button ticks";
+        }
+        ASSERT_TRUE(audio_fixtures::WaitForFrame(*p.g.game.sound.SoundDevice, heard + tick->Frames() + 2048));
+        {
+            platform::MixerHold hold(*p.g.game.sound.SoundDevice);
+            p.g.Frame();
+            EXPECT_FALSE(tick->IsPlaying()) << "staying on it does not tick again";
+        }
+        EXPECT_EQ(p.Shown().PixelAt(balloonPixel.x, balloonPixel.y), 0xFFFFFFu) << "its balloon";
+        EXPECT_NE(work.PixelAt(balloonPixel.x, balloonPixel.y), 0xFFFFFFu);
+    }
 }
 
 }  // namespace
