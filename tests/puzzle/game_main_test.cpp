@@ -9,10 +9,6 @@
 #include "puzzle/play_fixture.h"
 #include "puzzle/solver.h"
 
-namespace shared {
-void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
-}  // namespace shared
-
 namespace {
 
 using play_fixture::PlayGame;
@@ -57,7 +53,7 @@ TEST(GameMain, AWholeGameFromTheShuffleToTheClearScene) {
     ASSERT_TRUE(p.RunUntil([&] { return Point{p.Board().blankColumn, p.Board().blankRow} != home; }));
     const uint32_t firstMove = p.Ms() - entered;
     EXPECT_GT(firstMove, 1000u);
-    EXPECT_LT(firstMove, 1000u + 17u);
+    EXPECT_LE(firstMove, 1000u + 17u) << "the first frame past the second";
 
     // Exactly 64 random slides, each with its click, the last followed by
     // the ready call.
@@ -83,7 +79,7 @@ TEST(GameMain, AWholeGameFromTheShuffleToTheClearScene) {
     const uint32_t ready = p.Ms();
     ASSERT_TRUE(p.RunUntil([&] { return p.State() == 0x00; }));
     EXPECT_GE(p.Ms() - ready, 1500u);
-    EXPECT_LT(p.Ms() - ready, 1500u + 17u);
+    EXPECT_LE(p.Ms() - ready, 1500u + 17u);
     EXPECT_EQ(p.lastVoice, "hazime");
     const uint32_t playStart = p.Ms();
 

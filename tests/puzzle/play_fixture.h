@@ -16,6 +16,10 @@
 #include "puzzle/hand_over.h"
 #include "support/headless_game.h"
 
+namespace shared {
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
+}  // namespace shared
+
 namespace play_fixture {
 
 using audio_fixtures::Bytes;
@@ -194,8 +198,10 @@ public:
         return homes;
     }
 
-    // Where the pointer rests between clicks: over no button and no cell.
-    static constexpr shared::Point kAway{470, 470};
+    // Where the pointer rests between clicks: over no button, and far
+    // enough right that the balloons it anchors stay off the board and the
+    // clock.
+    static constexpr shared::Point kAway{630, 300};
 
     audio_fixtures::DiskOutput out_;
     testing_support::HeadlessGame g;
