@@ -31,8 +31,6 @@ constexpr Rect kSolveButton{512, 256, 640, 288};
 constexpr Rect kShuffleButton{512, 208, 640, 240};
 constexpr const char* kSurfaceFailure = "GAMEMAIN:サーフェイス①の読みこみに失敗";
 
-uint8_t& hoverTickArmed(app::Game& game) { return game.play.main.HoverTickArmed; }
-
 shared::Point blankCell(const Board& b) { return {b.blankColumn, b.blankRow}; }
 
 bool clicked(const app::Game& game) { return (game.input.ButtonState & 0x0F) != 0; }
@@ -99,20 +97,21 @@ int GameMainEnter(app::Game& game) {
 // Moving onto a button ticks once; the red scribble marks it while the
 // pointer stays.
 void buttonHighlights(app::Game& game) {
+    uint8_t& armed = game.files.panel.HoverTickArmed;
     bool overAny = false;
     for (const Rect& button : {kGiveUpButton, kSolveButton, kShuffleButton}) {
         if (!shared::PointInRect(game.input.PointerPos, button)) continue;
         overAny = true;
-        if (hoverTickArmed(game)) {
+        if (armed) {
             audio::PlaySoundEffect(game.sound, game.shell.options, Slot::Effect1);
-            hoverTickArmed(game) = 0;
+            armed = 0;
         }
         if (game.display.BackBuffer && game.display.AtlasSurface) {
             const Rect scribble = (game.frameClock.ms & 0x80) ? Rect{512, 96, 640, 128} : Rect{512, 128, 640, 160};
             game.display.BackBuffer->BltFast(button.left, button.top, *game.display.AtlasSurface, &scribble, true);
         }
     }
-    if (!overAny) hoverTickArmed(game) = 1;
+    if (!overAny) armed = 1;
 }
 
 void shuffleChatter(app::Game& game) {

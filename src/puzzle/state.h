@@ -49,7 +49,6 @@ struct GameMainState {
     uint8_t AutoSolveUsed = 0;
     std::string PictureName;
     BoardViewState view;
-    uint8_t HoverTickArmed = 0;
 };
 
 struct Play {
