@@ -53,8 +53,10 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
     return true;
 }
 
-bool ParseLine(const std::vector<std::string>& w, ReplayScript& script, bool& seenTimed, uint32_t& lastTime,
-               std::string& error) {
+bool ParseLine(const std::vector<std::string>& w, ReplayScript& script, bool& seenTimed, bool& seenUntil,
+               uint32_t& lastTime, std::string& error) {
+    // The run stops at until, so a line after it would never take effect.
+    if (seenUntil) return error = "until must be the last line", false;
     int64_t v = 0;
     if (w[0] == "seed") {
         if (seenTimed) return error = "seed must come before the timed lines", false;
@@ -70,6 +72,7 @@ bool ParseLine(const std::vector<std::string>& w, ReplayScript& script, bool& se
         script.until = static_cast<uint32_t>(v);
         lastTime = script.until;
         seenTimed = true;
+        seenUntil = true;
         return true;
     }
     if (!ParseInt(w[0], v) || v < 0 || v > 0x7FFFFFFF)
@@ -135,7 +138,7 @@ bool ParseReplayScript(const std::string& text, ReplayScript& out, std::string& 
     std::istringstream in(text);
     std::string line;
     int number = 0;
-    bool seenTimed = false;
+    bool seenTimed = false, seenUntil = false;
     uint32_t lastTime = 0;
     while (std::getline(in, line)) {
         ++number;
@@ -144,7 +147,7 @@ bool ParseReplayScript(const std::string& text, ReplayScript& out, std::string& 
         if (first == std::string::npos || line[first] == '#') continue;
         std::vector<std::string> words;
         std::string reason;
-        if (!SplitWords(line, words, reason) || !ParseLine(words, script, seenTimed, lastTime, reason)) {
+        if (!SplitWords(line, words, reason) || !ParseLine(words, script, seenTimed, seenUntil, lastTime, reason)) {
             error = "line " + std::to_string(number) + ": " + reason;
             return false;
         }

@@ -1,10 +1,15 @@
 #include "audio/midi_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace audio {
 
 namespace {
+
+constexpr double kBufferSeconds = 1024.0 / 44100.0;
+constexpr uint32_t kDefaultTempo = 500'000;  // microseconds a quarter note
 
 uint32_t Be32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
@@ -40,13 +45,29 @@ struct Cursor {
     }
 };
 
-bool IsCompleteTrack(const uint8_t* bytes, size_t size) {
+struct TempoChange {
+    uint64_t tick;
+    uint32_t tempo;
+};
+
+// What the checks need of the whole song, gathered track by track.
+struct SongEvents {
+    uint64_t count = 0;                 // every event, for the cost of reading the file
+    std::vector<uint64_t> soundTicks;   // channel and system-exclusive events: the synthesiser's work
+    std::vector<TempoChange> tempos;
+    uint64_t endTick = 0;
+};
+
+bool ReadTrack(const uint8_t* bytes, size_t size, SongEvents& song) {
     Cursor c{bytes, bytes + size};
     uint8_t running = 0;
+    uint64_t tick = 0;
     while (true) {
         uint32_t delta, length;
         uint8_t status;
         if (!c.Number(delta) || !c.Byte(status)) return false;
+        tick += delta;
+        if (++song.count > kMaxMidiEvents) return false;
         if (status < 0x80) {
             if (!running) return false;
             --c.at;  // the byte was the first data byte
@@ -56,16 +77,86 @@ bool IsCompleteTrack(const uint8_t* bytes, size_t size) {
             running = status;
             const uint8_t kind = status & 0xF0;
             if (!c.Skip(kind == 0xC0 || kind == 0xD0 ? 1 : 2)) return false;
+            song.soundTicks.push_back(tick);
         } else if (status == 0xF0 || status == 0xF7) {
+            running = 0;
             if (!c.Number(length) || !c.Skip(length)) return false;
+            song.soundTicks.push_back(tick);
         } else if (status == 0xFF) {
+            running = 0;
             uint8_t type;
-            if (!c.Byte(type) || !c.Number(length) || !c.Skip(length)) return false;
-            if (type == 0x2F) return true;
+            if (!c.Byte(type) || !c.Number(length)) return false;
+            const uint8_t* data = c.at;
+            if (!c.Skip(length)) return false;
+            if (type == 0x51 && length == 3) {
+                const uint32_t tempo = uint32_t{data[0]} << 16 | uint32_t{data[1]} << 8 | data[2];
+                // The synthesiser divides by it.
+                if (tempo == 0) return false;
+                song.tempos.push_back({tick, tempo});
+            }
+            if (type == 0x2F) {
+                song.endTick = std::max(song.endTick, tick);
+                return true;
+            }
         } else {
             return false;  // real-time and system common messages have no place in a file
         }
     }
+}
+
+// Seconds from the top of the song, through the tempo changes of every
+// track (the synthesiser applies each to all of them).
+class TempoMap {
+public:
+    TempoMap(std::vector<TempoChange> changes, uint16_t division) : division_(division) {
+        std::stable_sort(changes.begin(), changes.end(),
+                         [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
+        uint64_t tick = 0;
+        uint32_t tempo = kDefaultTempo;
+        double seconds = 0;
+        for (const TempoChange& change : changes) {
+            seconds += Span(change.tick - tick, tempo);
+            tick = change.tick;
+            tempo = change.tempo;
+            marks_.push_back({tick, tempo, seconds});
+        }
+    }
+
+    double Seconds(uint64_t tick) const {
+        auto after = std::upper_bound(marks_.begin(), marks_.end(), tick,
+                                      [](uint64_t t, const Mark& m) { return t < m.tick; });
+        if (after == marks_.begin()) return Span(tick, kDefaultTempo);
+        const Mark& m = *(after - 1);
+        return m.seconds + Span(tick - m.tick, m.tempo);
+    }
+
+private:
+    struct Mark {
+        uint64_t tick;
+        uint32_t tempo;
+        double seconds;
+    };
+    double Span(uint64_t ticks, uint32_t tempo) const {
+        return static_cast<double>(ticks) * tempo / (1e6 * division_);
+    }
+    uint16_t division_;
+    std::vector<Mark> marks_;
+};
+
+// The most events that fall within one output buffer's stretch of song
+// time anywhere in the endless loop.
+size_t BusiestBuffer(std::vector<double> times, double length) {
+    if (times.empty()) return 0;
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    // The loop's second pass, so that a window may reach across its seam.
+    auto at = [&](size_t i) { return i < n ? times[i] : times[i - n] + length; };
+    size_t busiest = 0, first = 0;
+    for (size_t last = 0; last < 2 * n; ++last) {
+        while (at(last) - at(first) >= kBufferSeconds) ++first;
+        busiest = std::max(busiest, last - first + 1);
+    }
+    return busiest;
 }
 
 }  // namespace
@@ -79,6 +170,7 @@ bool IsPlayableMidiFile(const uint8_t* bytes, size_t size) {
     const uint16_t division = Be16(bytes + 12);
     if (format > 1 || tracks == 0 || division == 0 || (division & 0x8000)) return false;
 
+    SongEvents song;
     uint32_t found = 0;
     size_t at = 8 + size_t{headerSize};
     while (found < tracks) {
@@ -86,12 +178,19 @@ bool IsPlayableMidiFile(const uint8_t* bytes, size_t size) {
         const uint32_t length = Be32(bytes + at + 4);
         if (length > size - at - 8) return false;
         if (std::memcmp(bytes + at, "MTrk", 4) == 0) {
-            if (!IsCompleteTrack(bytes + at + 8, length)) return false;
+            if (!ReadTrack(bytes + at + 8, length, song)) return false;
             ++found;
         }
         at += 8 + size_t{length};
     }
-    return true;
+
+    const TempoMap tempo(std::move(song.tempos), division);
+    const double length = tempo.Seconds(song.endTick);
+    if (!(length >= kMinSongSeconds)) return false;
+    std::vector<double> times;
+    times.reserve(song.soundTicks.size());
+    for (uint64_t tick : song.soundTicks) times.push_back(tempo.Seconds(tick));
+    return BusiestBuffer(std::move(times), length) <= kMaxMidiEventsPerBuffer;
 }
 
 }  // namespace audio

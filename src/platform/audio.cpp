@@ -217,6 +217,17 @@ bool ConvertClip(const WaveFormat& format, const uint8_t* data, size_t size, Uin
 
 }  // namespace
 
+bool ConvertClipSamples(const WaveFormat& format, const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
+    out.clear();
+    if (!data || size == 0) return false;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (!ConvertClip(format, data, size, samples, length)) return false;
+    out.assign(samples, samples + length);
+    SDL_free(samples);
+    return true;
+}
+
 // ---------------------------------------------------------------- device
 
 struct AudioDevice::State {
@@ -383,15 +394,72 @@ uint32_t Clip::Frames() const { return parts_->chunk->alen / (2 * kOutputChannel
 
 // ---------------------------------------------------------------- music
 
+namespace {
+
+// What the frame loop asks of the synthesiser. The audio thread owns the
+// synthesiser outright and takes each request at the top of its next
+// buffer, so the frame loop never waits for it, however long a song makes
+// it work: a request is heard from the next buffer on, as if the mixer had
+// been held.
+struct MusicRequest {
+    std::vector<uint8_t> midi;  // empty: stop
+    bool loop = false;
+};
+
+}  // namespace
+
 struct MusicSynth::State {
     std::shared_ptr<AudioDevice> device;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
-    fluid_player_t* player = nullptr;
     bool hooked = false;
+    // Only the audio thread (or Render, offline) touches these.
+    fluid_player_t* player = nullptr;
     float block[kRenderBlockFrames * kOutputChannels] = {};
+    // The latest request not yet taken; a newer one replaces it unheard.
+    std::atomic<MusicRequest*> pending{nullptr};
+    std::atomic<bool> playing{false};
+
+    void Post(MusicRequest* request) {
+        // Until the audio thread has taken it, the song counts as playing
+        // from the moment it was asked for.
+        playing.store(!request->midi.empty(), std::memory_order_relaxed);
+        delete pending.exchange(request, std::memory_order_acq_rel);
+    }
+
+    void StopPlayer() {
+        if (!player) return;
+        delete_fluid_player(player);
+        player = nullptr;
+        // In this order: the other leaves a release tail for the next song.
+        fluid_synth_system_reset(synth);
+        fluid_synth_all_sounds_off(synth, -1);
+    }
+
+    void TakeRequest() {
+        MusicRequest* request = pending.exchange(nullptr, std::memory_order_acq_rel);
+        if (!request) return;
+        StopPlayer();
+        if (!request->midi.empty()) StartPlayer(*request);
+        delete request;
+    }
+
+    void StartPlayer(const MusicRequest& request) {
+        fluid_player_t* p = new_fluid_player(synth);
+        if (!p) return;
+        if (fluid_player_add_mem(p, request.midi.data(), request.midi.size()) != FLUID_OK ||
+            fluid_player_set_loop(p, request.loop ? -1 : 1) != FLUID_OK || fluid_player_play(p) != FLUID_OK) {
+            delete_fluid_player(p);
+            fluid_synth_system_reset(synth);
+            playing.store(false, std::memory_order_relaxed);
+            return;
+        }
+        player = p;
+    }
 
     ~State() {
+        delete pending.exchange(nullptr);
+        StopPlayer();
         if (synth) delete_fluid_synth(synth);
         if (settings) delete_fluid_settings(settings);
     }
@@ -399,12 +467,16 @@ struct MusicSynth::State {
 
 namespace {
 
-// Runs on the audio thread. The main thread touches the synthesiser only
-// while this is unhooked, so no lock is needed here.
+// Runs on the audio thread, which owns the synthesiser.
 void SDLCALL RenderMusic(void* udata, Uint8* stream, int len) {
     auto* state = static_cast<MusicSynth::State*>(udata);
+    state->TakeRequest();
     auto* out = reinterpret_cast<int16_t*>(stream);
     int frames = len / (2 * kOutputChannels);
+    if (!state->player) {
+        std::memset(stream, 0, static_cast<size_t>(len));
+        return;
+    }
     while (frames > 0) {
         const int n = std::min(frames, kRenderBlockFrames);
         fluid_synth_write_float(state->synth, n, state->block, 0, 2, state->block, 1, 2);
@@ -416,6 +488,7 @@ void SDLCALL RenderMusic(void* udata, Uint8* stream, int len) {
         out += n * kOutputChannels;
         frames -= n;
     }
+    if (fluid_player_get_status(state->player) != FLUID_PLAYER_PLAYING) state->playing.store(false);
 }
 
 void SilenceFluidLog() {
@@ -432,9 +505,19 @@ std::unique_ptr<MusicSynth> MusicSynth::Create(const std::shared_ptr<AudioDevice
         error = "no audio device";
         return nullptr;
     }
+    std::unique_ptr<MusicSynth> synth = CreateOffline(soundFont, error);
+    if (!synth) return nullptr;
+    synth->state_->device = device;
+    // Hooked for good: a silent synthesiser costs the audio thread nothing,
+    // and unhooking would have to wait for it.
+    Mix_HookMusic(RenderMusic, synth->state_.get());
+    synth->state_->hooked = true;
+    return synth;
+}
+
+std::unique_ptr<MusicSynth> MusicSynth::CreateOffline(const std::string& soundFont, std::string& error) {
     SilenceFluidLog();
     auto state = std::make_unique<State>();
-    state->device = device;
     state->settings = new_fluid_settings();
     if (!state->settings) {
         error = "cannot create the synthesiser settings";
@@ -458,41 +541,27 @@ std::unique_ptr<MusicSynth> MusicSynth::Create(const std::shared_ptr<AudioDevice
     return std::unique_ptr<MusicSynth>(new MusicSynth(std::move(state)));
 }
 
-MusicSynth::~MusicSynth() { Stop(); }
+MusicSynth::~MusicSynth() {
+    // Shutdown is the one time the frame loop waits for the audio thread.
+    if (state_->hooked) Mix_HookMusic(nullptr, nullptr);
+}
 
 bool MusicSynth::Play(const std::vector<uint8_t>& midi, bool loop) {
-    Stop();
     if (midi.empty()) return false;
-    fluid_player_t* player = new_fluid_player(state_->synth);
-    if (!player) return false;
-    if (fluid_player_add_mem(player, midi.data(), midi.size()) != FLUID_OK ||
-        fluid_player_set_loop(player, loop ? -1 : 1) != FLUID_OK || fluid_player_play(player) != FLUID_OK) {
-        delete_fluid_player(player);
-        fluid_synth_system_reset(state_->synth);
-        return false;
-    }
-    state_->player = player;
-    Mix_HookMusic(RenderMusic, state_.get());
-    state_->hooked = true;
+    auto* request = new MusicRequest;
+    request->midi = midi;  // the song's own copy: its segment may go before the request is taken
+    request->loop = loop;
+    state_->Post(request);
     return true;
 }
 
-void MusicSynth::Stop() {
-    if (state_->hooked) {
-        // Takes the audio lock: once it returns the synthesiser is ours.
-        Mix_HookMusic(nullptr, nullptr);
-        state_->hooked = false;
-    }
-    if (!state_->player) return;
-    delete_fluid_player(state_->player);
-    state_->player = nullptr;
-    // In this order: the other leaves a release tail for the next song.
-    fluid_synth_system_reset(state_->synth);
-    fluid_synth_all_sounds_off(state_->synth, -1);
+void MusicSynth::Stop() { state_->Post(new MusicRequest); }
+
+void MusicSynth::Render(int16_t* out, int frames) {
+    if (state_->device || frames <= 0) return;
+    RenderMusic(state_.get(), reinterpret_cast<Uint8*>(out), frames * 2 * kOutputChannels);
 }
 
-bool MusicSynth::IsPlaying() const {
-    return state_->player && fluid_player_get_status(state_->player) == FLUID_PLAYER_PLAYING;
-}
+bool MusicSynth::IsPlaying() const { return state_->playing.load(std::memory_order_relaxed); }
 
 }  // namespace platform

@@ -30,6 +30,11 @@ inline constexpr uint16_t kWaveFormatIeeeFloat = 3;
 inline constexpr int kOutputRate = 44100;
 inline constexpr int kOutputChannels = 2;
 
+// A clip's samples as a sound buffer holds them (44100 Hz, 16-bit, stereo),
+// without a device; false for a format the device cannot play. The
+// conversion a Clip makes, for the checks that run without sound.
+bool ConvertClipSamples(const WaveFormat& format, const uint8_t* data, size_t size, std::vector<uint8_t>& out);
+
 class AudioDevice {
 public:
     // Opens the default output, or the driver SDL_AUDIODRIVER names. None,
@@ -102,16 +107,22 @@ class MusicSynth {
 public:
     static std::unique_ptr<MusicSynth> Create(const std::shared_ptr<AudioDevice>& device,
                                               const std::string& soundFont, std::string& error);
+    // The same synthesiser without a device: songs advance only as Render
+    // pulls their samples.
+    static std::unique_ptr<MusicSynth> CreateOffline(const std::string& soundFont, std::string& error);
     ~MusicSynth();
     MusicSynth(const MusicSynth&) = delete;
     MusicSynth& operator=(const MusicSynth&) = delete;
 
-    // Starts a standard MIDI file from its top, replacing what plays;
-    // loop repeats it without end.
+    // Starts a standard MIDI file from its top with the next output buffer,
+    // replacing what plays; loop repeats it without end. Neither this nor
+    // Stop waits for the audio thread.
     bool Play(const std::vector<uint8_t>& midi, bool loop);
     // Silent from the next output buffer on, release tails included.
     void Stop();
     bool IsPlaying() const;
+    // An offline synthesiser's next frames, interleaved stereo.
+    void Render(int16_t* out, int frames);
 
     struct State;
 

@@ -51,6 +51,8 @@ TEST(ReplayScript, RejectsBadLinesWithNumberAndReason) {
         {"0 answer maybe\n", "line 1: answer takes ok or cancel"},
         {"0 drop \"unclosed\n", "line 1: unclosed quote"},
         {"0 wheel 0\n", "line 1: wheel takes a non-zero step count"},
+        {"until 260\n# nothing but comments may follow\n2000 shot late\n", "line 3: until must be the last line"},
+        {"until 10\nuntil 20\n", "line 2: until must be the last line"},
     };
     for (const auto& c : cases) {
         app::ReplayScript s;

@@ -145,6 +145,22 @@ inline Bytes OneNoteSong(uint32_t noteTicks, uint32_t songTicks, uint8_t program
     return Smf({track});
 }
 
+// The busiest song the MIDI check lets through: note-ons (on all sixteen
+// channels, in running status) at one a tick at 4600 ticks a beat, over
+// 200 to every output buffer of the endless loop, for seconds.
+inline Bytes BusiestSong(uint32_t seconds) {
+    Bytes track;
+    const uint32_t events = seconds * 9200;
+    for (uint32_t i = 0; i < events; ++i) {
+        VarLen(track, i == 0 ? 0 : 1);
+        track.push_back(static_cast<uint8_t>(0x90 | (i / 16 % 16)));
+        track.push_back(static_cast<uint8_t>(36 + i % 60));
+        track.push_back(static_cast<uint8_t>(i % 7 == 0 ? 0 : 90));
+    }
+    EndOfTrack(track, 1);
+    return Smf({track}, 4600);
+}
+
 // ---------------------------------------------------------------- files
 
 class TempDir {

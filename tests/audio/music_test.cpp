@@ -117,6 +117,31 @@ TEST_F(MusicOnDisk, StopSilencesAtOnce) {
     EXPECT_TRUE(Silent(frames, stopped, stopped + 4096));
 }
 
+// The busiest song the check lets through keeps the audio thread at work
+// throughout; stopping it is still heard from the next buffer on, and the
+// option brings it back.
+TEST_F(MusicOnDisk, TheBusiestAllowedSongStopsAtOnce) {
+    const Bytes busiest = BusiestSong(4);
+    ASSERT_TRUE(audio::IsPlayableMidiFile(busiest.data(), busiest.size()));
+    music.CurrentMusic = audio::LoadMusic(music, trace, out.dir().Write("busy.mid", busiest));
+    ASSERT_TRUE(music.CurrentMusic);
+    const uint64_t played = At([&] { EXPECT_TRUE(audio::PlayMusic(music, music.CurrentMusic.get(), true)); });
+    WaitFor(played + kSecond / 2);
+    const uint64_t off = At([&] { audio::ToggleMusicOption(music, options); });
+    WaitFor(off + kSecond / 4);
+    const uint64_t on = At([&] { audio::ToggleMusicOption(music, options); });
+    WaitFor(on + kSecond / 2);
+    const uint64_t stopped = At([&] { audio::StopMusic(music, music.CurrentMusic.get()); });
+    WaitFor(stopped + 8192);
+
+    const std::vector<StereoFrame> frames = Played();
+    EXPECT_GT(Peak(frames, off - 4096, off), 100);
+    EXPECT_TRUE(Silent(frames, off, on));
+    EXPECT_GT(Peak(frames, on, on + 4096), 100);
+    EXPECT_GT(Peak(frames, stopped - 4096, stopped), 100);
+    EXPECT_TRUE(Silent(frames, stopped, stopped + 8192));
+}
+
 TEST_F(MusicOnDisk, SwitchingTheOptionOffAndOnStartsTheSongAgain) {
     music.CurrentMusic = audio::LoadMusic(music, trace, song);
     const uint64_t started = At([&] { audio::PlayMusic(music, music.CurrentMusic.get(), true); });
@@ -234,6 +259,8 @@ TEST_P(MidiFiles, AreCheckedBeforeTheyPlay) {
 }
 
 const Bytes kEnd = {0x00, 0xFF, 0x2F, 0x00};
+// At the default 480 ticks a beat and 120 beats a minute.
+const Bytes kEndAfterASecond = {0x87, 0x40, 0xFF, 0x2F, 0x00};
 
 Bytes WithEnd(Bytes track) {
     Append(track, kEnd);
@@ -257,6 +284,18 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
+// count note-ons every gap ticks from the top of a song of songTicks.
+Bytes Flood(uint32_t count, uint32_t gap, uint32_t songTicks, uint16_t division = 480) {
+    Bytes track;
+    Event(track, 0, {0x90, 60, 100});
+    for (uint32_t i = 1; i < count; ++i) {
+        VarLen(track, gap);
+        Append(track, Bytes{static_cast<uint8_t>(i % 128), 100});  // running status
+    }
+    EndOfTrack(track, songTicks - (count - 1) * gap);
+    return Smf({track}, division);
+}
+
 Bytes TrackChunk(const Bytes& body, const char* id = "MTrk") { return Concat({Bytes(id, id + 4), [&] {
                                                                                   Bytes len;
                                                                                   Be32(len, static_cast<uint32_t>(body.size()));
@@ -269,12 +308,46 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MidiCase{"OneNote", OneNoteSong(96, 960), true},
         MidiCase{"RunningStatusAndSysEx",
-                 Smf({WithEnd(Track({0x00, 0xF0, 0x03, 0x7E, 0x09, 0xF7, 0x00, 0x90, 0x40, 0x64, 0x60, 0x40, 0x00,
-                                     0x00, 0xC1, 0x05, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}))}),
+                 Smf({Concat({Track({0x00, 0xF0, 0x03, 0x7E, 0x09, 0xF7, 0x00, 0x90, 0x40, 0x64, 0x60, 0x40, 0x00,
+                                     0x00, 0xC1, 0x05, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}),
+                              kEndAfterASecond})}),
                  true},
         MidiCase{"FormatOneWithForeignChunk",
-                 Concat({Header(1, 2, 96), TrackChunk({1, 2, 3}, "XFIH"), TrackChunk(kEnd), TrackChunk(kEnd)}), true},
-        MidiCase{"LongerHeader", Concat({Header(0, 1, 96, 8), TrackChunk(kEnd)}), true},
+                 Concat({Header(1, 2, 480), TrackChunk({1, 2, 3}, "XFIH"), TrackChunk(kEnd), TrackChunk(kEndAfterASecond)}),
+                 true},
+        MidiCase{"LongerHeader", Concat({Header(0, 1, 480, 8), TrackChunk(kEndAfterASecond)}), true},
+        // The synthesiser would start a song of no length over and over
+        // without ever leaving the audio thread.
+        MidiCase{"NoLength", Concat({Header(0, 1, 96), TrackChunk(kEnd)}), false},
+        MidiCase{"ZeroTempo", Smf({Concat({Track({0x00, 0xFF, 0x51, 0x03, 0, 0, 0}), kEndAfterASecond})}), false},
+        // A meta or system-exclusive event cancels running status.
+        MidiCase{"RunningStatusAfterMeta",
+                 Smf({Concat({Track({0x00, 0x90, 0x40, 0x64, 0x00, 0xFF, 0x01, 0x01, 'a', 0x10, 0x40, 0x00}),
+                              kEndAfterASecond})}),
+                 false},
+        MidiCase{"RunningStatusAfterSysEx",
+                 Smf({Concat({Track({0x00, 0x90, 0x40, 0x64, 0x00, 0xF0, 0x01, 0xF7, 0x10, 0x40, 0x00}),
+                              kEndAfterASecond})}),
+                 false},
+        // What one output buffer may hold: a chord of every channel, and a
+        // dense run that stays under the bound all the way through.
+        MidiCase{"BusiestBufferAllowed", Flood(audio::kMaxMidiEventsPerBuffer, 0, 960), true},
+        MidiCase{"DenseRun", Flood(4000, 1, 8000), true},
+        MidiCase{"FloodAtOneTick", Flood(audio::kMaxMidiEventsPerBuffer + 1, 0, 960), false},
+        MidiCase{"FloodOverABuffer", Flood(2000, 1, 48000, 48000), false},
+        // The loop's end runs straight into its top.
+        MidiCase{"FloodAcrossTheLoopSeam", [] {
+                     Bytes track;
+                     Event(track, 0, {0x90, 60, 100});
+                     for (uint32_t i = 1; i < 200; ++i) Event(track, 0, {static_cast<uint8_t>(i % 128), 100});
+                     Event(track, 950, {0x80, 60, 0});
+                     for (uint32_t i = 1; i < 200; ++i) Event(track, 0, {static_cast<uint8_t>(i % 128), 0});
+                     EndOfTrack(track, 10);
+                     return Smf({track});
+                 }(),
+                 false},
+        MidiCase{"BusiestSong", BusiestSong(2), true},
+        MidiCase{"TooManyEvents", Flood(audio::kMaxMidiEvents, 96, 96 * audio::kMaxMidiEvents), false},
         MidiCase{"Empty", {}, false},
         MidiCase{"NotMidi", Riff({Chunk("data", {1, 2, 3, 4})}), false},
         MidiCase{"ShortHeader", Concat({Header(0, 1, 96, 4), TrackChunk(kEnd)}), false},
