@@ -173,7 +173,7 @@ std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes
 // loads; the figure is what loading it costs the frame.
 void BM_LoadMidiFlood(benchmark::State& state) {
     const std::string path = WriteTemp("flood.mid", NoteFlood(1'000'000, 0, 480));
-    app::Trace trace;
+    shared::Trace trace;
     trace.echo = false;
     audio::Music music;
     for (auto _ : state) {
