@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -68,20 +72,126 @@ TEST_F(AtlasTest, TopLeftPixelIsTheKeyColour) {
     EXPECT_EQ(atlas.At(0, 0), kKey);
 }
 
+// The options tile is the one piece the game copies without the key.
+bool InOptionsTile(int x, int y) { return x >= 608 && y >= 448; }
+
 // Every drawn pixel must stay visible where the atlas is keyed: not the key
 // itself in 32 bits, and not a colour that 5-6-5 or 5-5-5 reduces to 0,
 // which is what the key becomes in 16 bits.
 TEST_F(AtlasTest, NoDrawnPixelTurnsIntoTheKeyInSixteenBits) {
     ASSERT_TRUE(atlas.Valid());
-    int vanishing = 0;
+    int vanishing565 = 0, vanishing555 = 0;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
             const Rgb c = atlas.At(x, y);
-            if (c == kKey) continue;
-            vanishing += c.r < 8 && c.g < 8 && c.b < 8;
+            if (c == kKey || InOptionsTile(x, y)) continue;
+            vanishing565 += (c.r >> 3) == 0 && (c.g >> 2) == 0 && (c.b >> 3) == 0;
+            vanishing555 += (c.r >> 3) == 0 && (c.g >> 3) == 0 && (c.b >> 3) == 0;
         }
     }
-    EXPECT_EQ(vanishing, 0);
+    EXPECT_EQ(vanishing565, 0);
+    EXPECT_EQ(vanishing555, 0);
+}
+
+// Nothing is drawn outside the pieces of the atlas map: a stroke that spills
+// out of its cells would show as a stray speck beside whatever a scene
+// copies next to it.
+TEST_F(AtlasTest, EveryDrawnPixelLiesInsideAPiece) {
+    ASSERT_TRUE(atlas.Valid());
+    struct Area {
+        int l, t, r, b;
+    };
+    const Area pieces[] = {
+        {0, 0, 640, 32},      {0, 32, 48, 80},      {64, 32, 640, 64},    {64, 64, 96, 96},
+        {160, 64, 224, 96},   {256, 64, 640, 96},   {0, 96, 192, 192},    {192, 96, 512, 160},
+        {512, 96, 640, 160},  {0, 192, 16, 224},    {32, 192, 160, 224},  {192, 192, 224, 256},
+        {224, 160, 608, 416}, {608, 160, 640, 256}, {0, 224, 224, 288},   {0, 288, 224, 352},
+        {0, 352, 128, 480},   {128, 352, 224, 480}, {224, 416, 640, 480},
+    };
+    int stray = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (!atlas.Drawn(x, y)) continue;
+            const bool inside = std::any_of(std::begin(pieces), std::end(pieces), [&](const Area& a) {
+                return x >= a.l && x < a.r && y >= a.t && y < a.b;
+            });
+            if (!inside && stray++ == 0) firstX = x, firstY = y;
+        }
+    }
+    EXPECT_EQ(stray, 0) << "first at " << firstX << ", " << firstY;
+}
+
+// Digits stand side by side in the clock and the clear time: each keeps a
+// clear column at both edges of its cell, so neighbours never fuse.
+TEST_F(AtlasTest, DigitsKeepClearOfTheirCellEdges) {
+    ASSERT_TRUE(atlas.Valid());
+    for (int d = 0; d < 10; ++d) {
+        const int l = 192 + 32 * d;
+        SCOPED_TRACE(d);
+        EXPECT_EQ(atlas.DrawnIn(l, 96, l + 1, 160), 0);
+        EXPECT_EQ(atlas.DrawnIn(l + 31, 96, l + 32, 160), 0);
+    }
+}
+
+// Words that the wave lifts cell by cell keep each glyph inside its own
+// 32-pixel strip: no row is drawn on both sides of a strip boundary, or a
+// glyph would be torn apart as its strips hop.
+TEST_F(AtlasTest, NoGlyphCrossesAStripBoundary) {
+    ASSERT_TRUE(atlas.Valid());
+    struct Word {
+        const char* name;
+        int x, y, cells;
+    };
+    const Word words[] = {{"Let's!", 288, 0, 2}, {"サウンド", 512, 416, 2}, {"切替エフェクト", 320, 448, 4}};
+    for (const Word& w : words) {
+        SCOPED_TRACE(w.name);
+        for (int c = 1; c < w.cells; ++c) {
+            const int edge = w.x + 32 * c;
+            int torn = 0;
+            for (int y = w.y; y < w.y + 32; ++y) torn += atlas.Drawn(edge - 1, y) && atlas.Drawn(edge, y);
+            EXPECT_EQ(torn, 0) << "at x " << edge;
+        }
+    }
+}
+
+// Kana squeezed several to a cell stand as tall as their neighbours (less
+// what the shorter kana, エ and the small ェ, give away by their shape).
+TEST_F(AtlasTest, CondensedKanaStandFullHeight) {
+    ASSERT_TRUE(atlas.Valid());
+    auto inkHeight = [&](int l, int t) {
+        int top = 32, bottom = -1;
+        for (int y = 0; y < 32; ++y)
+            if (atlas.DrawnIn(l, t + y, l + 32, t + y + 1) > 0) top = std::min(top, y), bottom = y;
+        return bottom - top + 1;
+    };
+    const int neighbour = inkHeight(224, 416);  // リ of リタイヤ
+    for (auto [l, t] : {std::pair{512, 416}, std::pair{544, 416}, std::pair{384, 448}, std::pair{416, 448}}) {
+        SCOPED_TRACE(std::to_string(l) + ", " + std::to_string(t));
+        EXPECT_GE(inkHeight(l, t), neighbour - 4);
+    }
+}
+
+// The options screen is this tile laid 20 by 15 without the key: a true
+// black field (which is what black means there) with a figure bright
+// enough to see.
+TEST_F(AtlasTest, OptionsTileIsABrightFigureOnBlack) {
+    ASSERT_TRUE(atlas.Valid());
+    int black = 0, lit = 0;
+    double litBrightness = 0;
+    for (int y = 448; y < 480; ++y) {
+        for (int x = 608; x < 640; ++x) {
+            const Rgb c = atlas.At(x, y);
+            if (c == Rgb{0, 0, 0}) {
+                ++black;
+                continue;
+            }
+            ++lit;
+            litBrightness += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+        }
+    }
+    EXPECT_GE(black, 32 * 32 / 2);
+    EXPECT_GE(lit, 32 * 32 / 5);
+    EXPECT_GE(litBrightness / std::max(lit, 1), 110.0);
 }
 
 // Cells of the words, one glyph (or two squeezed kana) each: every one must
@@ -240,6 +350,18 @@ TEST_F(AtlasTest, PiecesLaidEdgeToEdgeMeet) {
         EXPECT_GT(atlas.DrawnIn(160, 384 + 12 * k, 192, 394 + 12 * k), 0);
         EXPECT_EQ(atlas.DrawnIn(160, 394 + 12 * k, 192, 396 + 12 * k), 0);
     }
+}
+
+// The picture in the README is the atlas this build draws.
+TEST(AtlasPicture, TheCommittedPictureIsTheOneTheGeneratorDraws) {
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const auto drawn = read(std::filesystem::path(POMURU_BINARY_DIR) / "atlas" / "atlas.png");
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(drawn == read(std::filesystem::path(POMURU_SOURCE_DIR) / "docs" / "atlas.png"))
+        << "copy build/atlas/atlas.png to docs/atlas.png";
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 //   atlas-gen --bmp atlas.bmp --png atlas.png --cpp atlas_data.cpp
 //
 // Pieces are painted with anti-aliasing onto a transparent sheet and then
-// cut out: a pixel at least half covered becomes opaque in its own colour,
-// everything else becomes the key colour (0, 1, 0). Keyed copies therefore
-// show clean edges with no greenish fringe.
+// cut out: a pixel covered by more than a third becomes opaque, its missing
+// coverage filled with the outline colour; everything else becomes the key
+// colour (0, 1, 0). Keyed copies therefore show soft edges with no greenish
+// fringe.
 #include <cairo.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "pieces.h"
 
 namespace {
@@ -28,6 +30,14 @@ struct Pixel {
     uint8_t r, g, b, a;  // a is 0 (key) or 255
 };
 
+// The one piece the game copies without the colour key: the options tile.
+constexpr struct {
+    int x, y;
+} kUnkeyedTile{608, 448};
+
+// A pixel the pieces cover by less than this (of 255) is left to the key.
+constexpr uint32_t kCoverage = 96;
+
 std::vector<Pixel> CutOut(cairo_surface_t* sheet) {
     cairo_surface_flush(sheet);
     const unsigned char* data = cairo_image_surface_get_data(sheet);
@@ -39,17 +49,27 @@ std::vector<Pixel> CutOut(cairo_surface_t* sheet) {
             const uint32_t v = row[x];
             const uint32_t a = v >> 24;
             Pixel& p = out[static_cast<size_t>(y) * kWidth + x];
-            if (a < 128) {
+            if (a < kCoverage) {
                 p = {kKeyR, kKeyG, kKeyB, 0};
                 continue;
             }
-            auto unpremultiply = [a](uint32_t c) {
-                return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+            // A partly covered pixel takes the rest of its colour from the
+            // outline, as if the piece were drawn over its own rim: curves
+            // then shade off smoothly into the dark edge that every piece
+            // has, instead of stepping from colour straight to the key. The
+            // bluish pieces (metal, frames) have a blue-black rim, the warm
+            // ones a brown-black one.
+            const uint32_t r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+            const atlas::Rgb& rim = b > r ? atlas::kInkBlue : atlas::kInk;
+            auto over = [a](uint32_t premultiplied, double ink) {
+                return static_cast<uint8_t>(std::min(255.0, premultiplied + ink * (255 - a) / 255.0 + 0.5));
             };
-            p = {unpremultiply((v >> 16) & 0xFF), unpremultiply((v >> 8) & 0xFF), unpremultiply(v & 0xFF), 255};
+            p = {over(r, rim.r), over(g, rim.g), over(b, rim.b), 255};
             // In 16 bits a colour this dark reads as 0, the key: lift it to
-            // the outline colour so the piece stays whole.
-            if (p.r < 8 && p.g < 8 && p.b < 8) p = {28, 16, 12, 255};
+            // the outline colour so the piece stays whole. The options tile
+            // is copied without the key, and its black is meant.
+            const bool unkeyed = x >= kUnkeyedTile.x && y >= kUnkeyedTile.y;
+            if (!unkeyed && p.r < 8 && p.g < 8 && p.b < 8) p = {28, 16, 12, 255};
         }
     }
     return out;

@@ -226,37 +226,32 @@ void WalkingPoses(cairo_t* cr) {
     }
 }
 
-// Options background tile: a sleeping Pomu in soft night colours and a
-// star on a dark field. The game copies it without the colour key, so the
-// field always shows; the figure is kept dim so the option words read over it.
+// Options background tile, laid 20 by 15 over the whole options screen
+// without the colour key, so it is the whole look of that screen: on a black
+// night, Pomu asleep in the middle of each tile, and the four corners and
+// edge middles of the tile each holding a part of a star or a dot, which
+// meet across the tiles into whole stars on a diagonal lattice. The figure
+// is lit but soft-coloured, so the option words still read over it.
 void OptionTile(cairo_t* cr) {
     const double x = 608, y = 448;
     InPiece(cr, {x, y, 32, 32}, [&] {
         cairo_rectangle(cr, x, y, 32, 32);
-        SetRgb(cr, {24, 20, 50});
+        cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_fill(cr);
-        for (auto [dx, dy] : {std::pair{4.0, 27.0}, std::pair{28.0, 4.5}, std::pair{20.0, 29.0}}) {
-            cairo_arc(cr, x + dx, y + dy, 0.9, 0, 2 * M_PI);
-            SetRgb(cr, {90, 90, 160});
+        for (auto [dx, dy] : {std::pair{0.0, 0.0}, std::pair{32.0, 0.0}, std::pair{0.0, 32.0}, std::pair{32.0, 32.0}})
+            Sparkle(cr, x + dx, y + dy, 6.0, {255, 228, 120});
+        for (auto [dx, dy] : {std::pair{16.0, 0.0}, std::pair{16.0, 32.0}, std::pair{0.0, 16.0}, std::pair{32.0, 16.0}}) {
+            cairo_arc(cr, x + dx, y + dy, 1.5, 0, 2 * M_PI);
+            SetRgb(cr, {150, 190, 255});
             cairo_fill(cr);
         }
-        // Pomu drawn plainly: a dusky body, closed eyes, a dark leaf.
-        const double cx = x + 12, cy = y + 14.5;
-        Leaf(cr, cx + 0.3, cy - 5.6, 0.6, 0);
-        PompomPath(cr, cx, cy, 6.0, 5.4, 0.05);
-        SetRgb(cr, {44, 34, 84});
-        cairo_set_line_width(cr, 1.6);
-        cairo_stroke_preserve(cr);
-        SetRgb(cr, {112, 84, 150});
-        cairo_fill(cr);
-        for (double side : {-1.0, 1.0}) {
-            cairo_move_to(cr, cx + side * 2.1 - 1.0, cy - 0.4);
-            cairo_curve_to(cr, cx + side * 2.1 - 0.5, cy + 0.5, cx + side * 2.1 + 0.5, cy + 0.5, cx + side * 2.1 + 1.0, cy - 0.4);
-            cairo_set_line_width(cr, 0.8);
-            SetRgb(cr, {40, 26, 70});
-            cairo_stroke(cr);
+        for (auto [dx, dy] : {std::pair{7.0, 24.5}, std::pair{25.5, 8.0}}) {
+            cairo_arc(cr, x + dx, y + dy, 0.8, 0, 2 * M_PI);
+            SetRgb(cr, {200, 180, 255});
+            cairo_fill(cr);
         }
-        Sparkle(cr, x + 25, y + 22, 2.8, {170, 150, 90});
+        Pomu(cr, {.cx = x + 16, .cy = y + 17.0, .scale = 0.84, .squash = 0.35, .eyes = Eyes::Closed,
+                  .leafTilt = -0.2});
     });
 }
 

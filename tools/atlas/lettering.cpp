@@ -86,9 +86,11 @@ void DrawOneCell(cairo_t* cr, Box cell, const std::string& text, const LetterSty
 
     // Room for the glyphs once the body and rim have grown round them.
     const double grow = style.body + style.outline;
-    const double availW = cell.w - 2 * grow - 1.0;
+    const double shadow = 0.45 * style.outline;
+    const double availW =
+        style.sideMargin > 0 ? cell.w - 2 * grow - shadow - 2 * style.sideMargin : cell.w - 2 * grow - 1.0;
     const double availH = cell.h - 2 * grow - 1.5;
-    const double gap = 2 * style.body + 0.8;
+    const double gap = style.glyphGap >= 0 ? style.glyphGap : 2 * style.body + 0.8;
     double sumW = 0, top = ref.y, bottom = ref.y + ref.h;
     for (const InkBox& i : inks) {
         sumW += i.w;
@@ -113,7 +115,8 @@ void DrawOneCell(cairo_t* cr, Box cell, const std::string& text, const LetterSty
     if (inkTop < cell.y + 0.25) ty += cell.y + 0.25 - inkTop;
     else if (inkBottom > cell.bottom() - 1.25) ty -= inkBottom - (cell.bottom() - 1.25);
     const double width = sumW * sx + gaps;
-    double left = cx - width / 2 - 0.5;
+    double left = style.sideMargin > 0 ? cell.x + style.sideMargin + grow + (availW - width) / 2
+                                        : cx - width / 2 - 0.5;
     if (lean > 0) left = cell.right() - grow - 1.5 - width;
     if (lean < 0) left = cell.x + grow + 0.5;
 
@@ -241,7 +244,8 @@ LetterStyle DigitStyle() {
             .ink = {58, 24, 10},
             .fill = {{0.0, {255, 252, 200}}, {0.3, {255, 226, 80}}, {0.65, {255, 166, 30}}, {1.0, {232, 96, 20}}},
             .gloss = 0.5,
-            .reference = "0"};
+            .reference = "0",
+            .sideMargin = 1.8};
 }
 
 void DrawCell(cairo_t* cr, Box cell, const std::string& text, const LetterStyle& style, double squeeze, int lean) {
@@ -292,8 +296,22 @@ void DrawPlate(cairo_t* cr, Box cell, const std::string& text, bool lit) {
     cairo_restore(cr);
 }
 
+// The sideways scale a cell's text needs to fit its cell.
+double FitSqueeze(cairo_t* cr, double cellW, const std::string& text, const LetterStyle& style) {
+    PangoLayout* layout = MakeLayout(cr, style, text);
+    const InkBox ink = InkOf(layout);
+    g_object_unref(layout);
+    const double availW = cellW - 2 * (style.body + style.outline) - 1.0;
+    return ink.w > availW ? availW / ink.w : 1.0;
+}
+
 void DrawCells(cairo_t* cr, double x, double y, const std::vector<std::string>& cells, const LetterStyle& style,
                double cellW, double cellH, double squeeze, bool joined) {
+    // A word split over cells is condensed alike in all of them, or its
+    // halves would read as two words of different type.
+    if (joined && !style.splitGlyphs) {
+        for (const std::string& c : cells) squeeze = std::min(squeeze, FitSqueeze(cr, cellW, c, style));
+    }
     for (size_t i = 0; i < cells.size(); ++i) {
         if (cells[i].empty()) continue;
         int lean = 0;

@@ -37,6 +37,11 @@ struct LetterStyle {
     // Lay several glyphs in one cell out one by one with a gap between them
     // (for kana squeezed two to a cell) instead of as one run of text.
     bool splitGlyphs = false;
+    // Clear pixels kept either side of the letter, rim and shadow included,
+    // so cells laid side by side (the digits of a time) do not run together.
+    double sideMargin = 0;
+    // Gap between glyphs laid out one by one; below 0, the default.
+    double glyphGap = -1;
 };
 
 LetterStyle CandyStyle();   // orange-yellow, dark outline: the Japanese words

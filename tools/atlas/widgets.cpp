@@ -86,9 +86,12 @@ void SmoothThrough(cairo_t* cr, const std::vector<std::pair<double, double>>& p)
     }
 }
 
-// A red crayon scribble behind a hovered menu item: quick slanted strokes
-// back and forth, circled once by a loop that does not quite close. The two
-// frames differ only in the hand's wobble.
+// A red crayon scribble behind a hovered menu item, as a hand makes it:
+// a run of cursive loops that drift, grow and shrink as the hand speeds up
+// and slows down, now and then doubling back over itself, and a loose oval
+// round it all that overshoots where it started. The hand's speed, the loop
+// size and the tilt each wander on their own, so no two loops are alike;
+// the two frames are two tries of the same gesture.
 void Scribble(cairo_t* cr, double x, double y, uint32_t seed) {
     InPiece(cr, {x, y, 128, 32}, [&] {
         Jitter j(seed);
@@ -102,32 +105,49 @@ void Scribble(cairo_t* cr, double x, double y, uint32_t seed) {
             SetRgb(cr, colour);
             cairo_stroke(cr);
         };
+        // A slowly wandering value: each step moves a little toward a new
+        // random aim, which itself changes now and then.
+        struct Wander {
+            double value, aim, lo, hi;
+            void step(Jitter& j, double pull) {
+                if (j.Next() < 0.18) aim = j.Range(lo, hi);
+                value += (aim - value) * pull;
+            }
+        };
+        Wander speed{1.0, 1.0, 0.35, 1.7}, size{7.5, 7.5, 3.5, 10.5}, tilt{0.0, 0.0, -0.5, 0.5},
+            centre{16.0, 16.0, 13.5, 18.5};
 
-        std::vector<std::pair<double, double>> zig;
-        double px = x + 10 + j.Range(-1, 1);
-        bool high = false;
-        const double phase = j.Range(0, 6.28);
+        std::vector<std::pair<double, double>> hand;
+        double px = x + 9 + j.Range(-1.5, 1.5), angle = j.Range(0, 6.28);
         while (px < x + 118) {
+            speed.step(j, 0.35);
+            size.step(j, 0.3);
+            tilt.step(j, 0.25);
+            centre.step(j, 0.2);
             const double u = (px - x) / 128.0;
-            // The envelope: fuller in the middle, a little uneven along the way.
-            const double half = 8.5 * std::sin(M_PI * u) + 1.5 + 1.2 * std::sin(phase + u * 9);
-            const double slant = high ? 3.5 : -3.5;
-            zig.push_back({px + slant + j.Range(-0.8, 0.8), y + 16.5 + (high ? -half : half) + j.Range(-1.0, 1.0)});
-            px += j.Range(4.5, 8.0);
-            high = !high;
+            const double r = size.value * (0.55 + 0.45 * std::sin(M_PI * u));
+            const double lx = std::cos(angle) * r * 0.95, ly = std::sin(angle) * r;
+            hand.push_back({px + lx + tilt.value * ly, y + centre.value + ly});
+            angle += j.Range(0.75, 1.15);
+            // Mostly forward; a slow hand now and then slips back a little.
+            px += speed.value * j.Range(0.6, 1.9) - (speed.value < 0.5 ? 0.6 : 0.0);
         }
-        SmoothThrough(cr, zig);
-        crayon(3.8, 2.2, {232, 36, 48});
+        SmoothThrough(cr, hand);
+        crayon(3.6, 2.0, {232, 36, 48});
 
         std::vector<std::pair<double, double>> loop;
-        const double start = j.Range(2.4, 3.0), wob = j.Range(0, 6.28);
-        for (int i = 0; i <= 28; ++i) {
-            const double t = start + 2 * M_PI * 1.08 * (i / 28.0);
-            const double k = 1 + 0.05 * std::sin(wob + t * 2) + (i / 28.0) * 0.05;
-            loop.push_back({x + 64 + std::cos(t) * 58 * k, y + 16 + std::sin(t) * 12.5 * k - 1.5 * std::cos(t)});
+        const double start = j.Range(2.3, 3.1), turn = j.Range(1.06, 1.16);
+        Wander bulge{1.0, 1.0, 0.9, 1.08};
+        const int steps = 26;
+        for (int i = 0; i <= steps; ++i) {
+            bulge.step(j, 0.5);
+            const double t = start + 2 * M_PI * turn * (i / double(steps));
+            const double k = bulge.value + (i / double(steps)) * 0.07;
+            loop.push_back({x + 64 + std::cos(t) * 57 * k + j.Range(-0.8, 0.8),
+                            y + 16 + std::sin(t) * 12.0 * k - 1.8 * std::cos(t) + j.Range(-0.5, 0.5)});
         }
         SmoothThrough(cr, loop);
-        crayon(3.6, 2.0, {250, 70, 76});
+        crayon(3.4, 1.9, {250, 70, 76});
     });
 }
 

@@ -13,11 +13,14 @@ const std::vector<std::string> kNameWord{"ぽ", "む", "る", "★"};
 
 void DrawWords(cairo_t* cr) {
     const LetterStyle candy = CandyStyle();
-    LetterStyle narrow = candy;  // two glyphs to a cell
-    narrow.size = 22;
-    narrow.body = 0.75;
-    narrow.outline = 1.5;
+    // Two or three kana to a cell, at the full height of their neighbours:
+    // condensed sideways only, with a slimmer rim so the strokes stay open.
+    LetterStyle narrow = candy;
+    narrow.size = 27.5;
+    narrow.body = 0.85;
+    narrow.outline = 1.6;
     narrow.splitGlyphs = true;
+    narrow.glyphGap = 3.0;
 
     LetterStyle latin = candy;  // Latin words among the Japanese ones
     latin.family = "Comic Neue";
@@ -56,12 +59,12 @@ void DrawWords(cairo_t* cr) {
     DrawCells(cr, 352, 416, {"F", "P", "S"}, latin);
     DrawPlate(cr, {448, 416, 32, 32}, "on", true);
     DrawPlate(cr, {480, 416, 32, 32}, "off", false);
-    DrawCells(cr, 512, 416, {"サウ", "ンド"}, narrow, 32, 32, 0.66, true);
+    DrawCells(cr, 512, 416, {"サウ", "ンド"}, narrow, 32, 32, 1.0, true);
     DrawCells(cr, 576, 416, {"S", "E"}, latin);
     DrawCells(cr, 224, 448, {"全", "削", "除"}, candy);
     DrawCells(cr, 320, 448, {"切", "替"}, candy);
-    DrawCell(cr, {384, 448, 32, 32}, "エフェ", narrow, 0.56, 1);
-    DrawCell(cr, {416, 448, 32, 32}, "クト", narrow, 0.8, -1);
+    DrawCell(cr, {384, 448, 32, 32}, "エフェ", narrow, 1.0, 1);
+    DrawCell(cr, {416, 448, 32, 32}, "クト", narrow, 1.0, -1);
     DrawCells(cr, 448, 448, {"も", "う", "、", "無", "理"}, candy);
 }
 
