@@ -91,15 +91,46 @@ Result Surface::Blt(const Rect* dst, const Surface& src, const Rect* srcRect, bo
     if (d.Width() == 0 || d.Height() == 0 || s.Width() == 0 || s.Height() == 0) return Result::Ok;
     if (d.Width() == s.Width() && d.Height() == s.Height())
         return BltFast(d.left, d.top, src, &s, srcKey);
-    const bool keyed = srcKey && src.colorKey_.has_value();
-    const uint32_t key = src.colorKey_.value_or(0);
+    return StretchRows(d, src, s, srcKey && src.colorKey_.has_value(), src.colorKey_.value_or(0));
+}
+
+namespace {
+
+// Nearest-pixel rows of one width: xs maps each destination column to its
+// source column.
+template <typename Pixel>
+void StretchRow(uint8_t* dst, const uint8_t* src, const std::vector<int32_t>& xs, bool keyed, uint32_t key) {
+    for (size_t x = 0; x < xs.size(); ++x) {
+        Pixel v;
+        std::memcpy(&v, src + static_cast<size_t>(xs[x]) * sizeof(Pixel), sizeof(Pixel));
+        if (keyed && v == static_cast<Pixel>(key)) continue;
+        std::memcpy(dst + x * sizeof(Pixel), &v, sizeof(Pixel));
+    }
+}
+
+}  // namespace
+
+Result Surface::StretchRows(const Rect& d, const Surface& src, const Rect& s, bool keyed, uint32_t key) {
+    const uint32_t bpp = BytesPerPixel();
+    const size_t rowBytes = static_cast<size_t>(d.Width()) * bpp;
+    std::vector<int32_t> xs(static_cast<size_t>(d.Width()));
+    for (int32_t x = 0; x < d.Width(); ++x)
+        xs[static_cast<size_t>(x)] = s.left + static_cast<int32_t>(static_cast<int64_t>(x) * s.Width() / d.Width());
+    int32_t previous = -1;
     for (int32_t y = 0; y < d.Height(); ++y) {
         const int32_t sy = s.top + static_cast<int32_t>(static_cast<int64_t>(y) * s.Height() / d.Height());
-        for (int32_t x = 0; x < d.Width(); ++x) {
-            const int32_t sx = s.left + static_cast<int32_t>(static_cast<int64_t>(x) * s.Width() / d.Width());
-            const uint32_t v = src.PixelAt(sx, sy);
-            if (keyed && v == key) continue;
-            SetPixel(d.left + x, d.top + y, v);
+        uint8_t* dp = Row(d.top + y) + static_cast<size_t>(d.left) * bpp;
+        // A magnified row repeats the one above it; without a key the
+        // finished row can be copied again.
+        if (sy == previous && !keyed) {
+            std::memcpy(dp, dp - pitch_, rowBytes);
+            continue;
+        }
+        previous = sy;
+        if (bpp == 2) {
+            StretchRow<uint16_t>(dp, src.Row(sy), xs, keyed, key);
+        } else {
+            StretchRow<uint32_t>(dp, src.Row(sy), xs, keyed, key);
         }
     }
     return Result::Ok;

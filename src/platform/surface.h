@@ -70,6 +70,7 @@ public:
 
 private:
     bool Inside(const Rect& r) const;
+    Result StretchRows(const Rect& dst, const Surface& src, const Rect& srcRect, bool keyed, uint32_t key);
 
     int32_t width_, height_, pitch_;
     PixelFormat format_;

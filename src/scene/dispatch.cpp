@@ -7,10 +7,6 @@
 namespace scene {
 
 SceneId ChangeScene(app::Game& game, SceneId requested) {
-    return StepSceneChange(game, requested, game.shell.options.screenEffects && kTransitionEffectsBuilt);
-}
-
-SceneId StepSceneChange(app::Game& game, SceneId requested, bool effects) {
     Scenes& s = game.scenes;
     gfx::Display& d = game.display;
     if (requested == s.EnteredScene) {
@@ -20,10 +16,13 @@ SceneId StepSceneChange(app::Game& game, SceneId requested, bool effects) {
     if (s.TransitionActive == 0) {
         // Entry runs once per change, for the scene asked for when it began.
         EnterScene(game, requested);
-        s.TransitionNumber = static_cast<uint8_t>(shared::NextRandom(game.random) % 17 + 1);
+        s.TransitionNumber = static_cast<uint8_t>(shared::NextRandom(game.random) % kTransitionEffects + 1);
         s.TransitionActive = 1;
     }
-    if (!effects) {
+    // An effect starts from the outgoing screen; without one it could never
+    // finish and the game would stay in the change, so the change is then
+    // made at once as with effects off.
+    if (!game.shell.options.screenEffects || (d.BackBuffer && !d.WorkSurface)) {
         if (d.BackBuffer && d.SceneSurface) d.BackBuffer->BltFast(0, 0, *d.SceneSurface, nullptr, false);
         s.TransitionActive = 0;
         s.EnteredScene = requested;

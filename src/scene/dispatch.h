@@ -12,8 +12,6 @@ using shared::SceneId;
 
 // The scene whose tick runs this frame, or SceneId::TransitionFrame.
 SceneId ChangeScene(app::Game& game, SceneId requested);
-// As ChangeScene, with the screen-effects decision made by the caller.
-SceneId StepSceneChange(app::Game& game, SceneId requested, bool effects);
 // The common steps, then the scene's own entry row.
 int EnterScene(app::Game& game, SceneId id);
 

@@ -19,9 +19,9 @@ inline constexpr size_t kMaxPath = 259;
 // counter belongs to one routine and is back at its start once the routine
 // completes, so the next change starts afresh.
 struct Transitions {
-    // Band counts, steps and tile sizes of one change; 1..20 once drawn.
+    // Band counts, steps and tile sizes of one change; 1..20 once drawn,
+    // 0 before the first change.
     int32_t TransitionParam = 0;
-    bool paramDrawn = false;
     // Effects 1 to 11 and 15, indexed by effect number.
     int32_t TransitionProgress[16] = {};
     // Effects 12 and 13 share the counter and the style (0 until chosen,

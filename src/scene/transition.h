@@ -14,9 +14,6 @@ namespace scene {
 
 inline constexpr uint8_t kTransitionEffects = 17;
 
-// Until the effects are drawn, every change takes the effects-off path.
-inline constexpr bool kTransitionEffectsBuilt = false;
-
 // One frame of effect `number` (1..17) turning the old picture into the new
 // one on the destination: 1 on the frame the effect completes (the whole new
 // picture is then on the destination), else 0. Without an old picture, or

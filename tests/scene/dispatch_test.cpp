@@ -24,6 +24,7 @@ TEST(ChangeScene, EffectsOffRunsTheNewTickInTheSameFrame) {
 TEST(ChangeScene, StayingCostsNothingAndDrawsNoRandom) {
     HeadlessGame g;
     ASSERT_TRUE(g.Start());
+    g.game.shell.options.screenEffects = false;  // the scene is entered at once
     scene::ChangeScene(g.game, SceneId::Start);
     const uint32_t seed = g.game.random.seed;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(scene::ChangeScene(g.game, SceneId::Start), SceneId::Start);
@@ -33,14 +34,41 @@ TEST(ChangeScene, StayingCostsNothingAndDrawsNoRandom) {
 TEST(ChangeScene, EffectsOnCompletionFrameStillReturnsNine) {
     HeadlessGame g;
     ASSERT_TRUE(g.Start());
+    int frames = 0;
+    while (g.game.scenes.EnteredScene != SceneId::Select && frames < 600) {
+        ASSERT_EQ(scene::ChangeScene(g.game, SceneId::Select), SceneId::TransitionFrame) << "frame " << frames;
+        ++frames;
+    }
+    EXPECT_GT(frames, 1) << "effect " << int{g.game.scenes.TransitionNumber};
+    EXPECT_EQ(g.game.scenes.TransitionActive, 1u) << "the completing frame keeps the change under way";
+    EXPECT_EQ(scene::ChangeScene(g.game, SceneId::Select), SceneId::Select);
+    EXPECT_EQ(g.game.scenes.TransitionActive, 0u);
+}
+
+TEST(ChangeScene, EveryChangeDrawsItsEffectAndTheClearSceneFallsInBlocks) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
     shared::Random expected = g.game.random;
     const uint8_t number = static_cast<uint8_t>(shared::NextRandom(expected) % 17 + 1);
-    // The entry frame is also the frame this effect completes on.
-    EXPECT_EQ(scene::StepSceneChange(g.game, SceneId::Select, true), SceneId::TransitionFrame);
+    scene::ChangeScene(g.game, SceneId::Start);
     EXPECT_EQ(g.game.scenes.TransitionNumber, number);
-    EXPECT_EQ(g.game.scenes.EnteredScene, SceneId::Select);
-    EXPECT_EQ(scene::StepSceneChange(g.game, SceneId::Select, true), SceneId::Select);
-    EXPECT_EQ(g.game.scenes.TransitionActive, 0u);
+    while (scene::ChangeScene(g.game, SceneId::Start) != SceneId::Start) {
+    }
+    // The very first falling blocks start one step in: 248 frames (249 when
+    // the title's effect was the falling blocks already).
+    int frames = 0;
+    while (scene::ChangeScene(g.game, SceneId::GameClear) == SceneId::TransitionFrame) ++frames;
+    EXPECT_EQ(frames, number == 17 ? 249 : 248);
+    EXPECT_EQ(g.game.scenes.transitions.fallingBlocks, 0);
+}
+
+TEST(ChangeScene, WithoutTheOutgoingScreenTheChangeIsMadeAtOnce) {
+    // No effect could start from a missing picture and finish.
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    g.game.display.WorkSurface.reset();
+    EXPECT_EQ(scene::ChangeScene(g.game, SceneId::Start), SceneId::Start);
+    EXPECT_EQ(g.game.scenes.EnteredScene, SceneId::Start);
 }
 
 TEST(ChangeScene, EntryRunsOncePerChangeEvenIfTheRequestChanges) {
@@ -48,19 +76,53 @@ TEST(ChangeScene, EntryRunsOncePerChangeEvenIfTheRequestChanges) {
     ASSERT_TRUE(g.Start());
     g.game.scenes.TransitionActive = 1;  // a change already under way
     g.game.scenes.TransitionNumber = 5;
+    g.game.scenes.transitions.TransitionParam = 7;
     const uint32_t seed = g.game.random.seed;
-    scene::StepSceneChange(g.game, SceneId::Score, true);
+    scene::ChangeScene(g.game, SceneId::Score);
     EXPECT_EQ(g.game.random.seed, seed) << "no new effect is drawn";
     EXPECT_EQ(g.game.scenes.TransitionNumber, 5);
 }
 
-TEST(RunFrame, FirstFrameEntersTheTitleAndTransitionFramesSetBusy) {
+// The share of the presented frame that still shows the colour.
+double ShareOf(const platform::Surface& frame, uint32_t pixel) {
+    int64_t n = 0;
+    for (int32_t y = 0; y < 480; y += 4)
+        for (int32_t x = 0; x < 640; x += 4) n += frame.PixelAt(x, y) == pixel ? 1 : 0;
+    return static_cast<double>(n) / (160.0 * 120.0);
+}
+
+TEST(RunFrame, TransitionFramesSetBusyAndRunNoTick) {
     HeadlessGame g;
     ASSERT_TRUE(g.Start());
     EXPECT_EQ(g.game.scenes.EnteredScene, SceneId::Quit);
-    EXPECT_EQ(g.Frame(), SceneId::Start);
+    // The first frame enters the title with a transition from the blank screen.
+    EXPECT_GT(g.FramesThroughChange(), 2);
     EXPECT_EQ(g.game.scenes.EnteredScene, SceneId::Start);
     EXPECT_EQ(g.game.shell.TransitionBusy, 0u);
+
+    // The outgoing screen is red; a menu command asks for the main menu.
+    gfx::Display& d = g.game.display;
+    gfx::FillSurfaceRect(*d.BackBuffer, nullptr, 0x0000FF);
+    const uint32_t red = d.BackBuffer->PixelAt(0, 0);
+    g.fe.MovePointer({630, 470});
+    g.game.shell.CurrentScene = SceneId::Select;
+    EXPECT_EQ(g.Frame(), SceneId::Select);
+    EXPECT_EQ(g.game.shell.TransitionBusy, 1u);
+    // Every effect still shows most of the outgoing screen on its first
+    // frame; a tick would have drawn the main menu over the whole of it.
+    ASSERT_NE(g.fe.LastFrame(), nullptr);
+    EXPECT_GT(ShareOf(*g.fe.LastFrame(), red), 0.5) << "effect " << int{g.game.scenes.TransitionNumber};
+    int frames = 1;
+    while (g.game.scenes.EnteredScene != SceneId::Select && frames < 600) {
+        EXPECT_EQ(g.Frame(), SceneId::Select);
+        EXPECT_EQ(g.game.shell.TransitionBusy, 1u) << "frame " << frames;
+        ++frames;
+    }
+    EXPECT_EQ(g.game.shell.TransitionBusy, 1u) << "the completing frame";
+    g.Frame();
+    EXPECT_EQ(g.game.shell.TransitionBusy, 0u);
+    EXPECT_EQ(g.game.scenes.TransitionActive, 0u);
+    EXPECT_EQ(g.game.shell.CurrentScene, SceneId::Select);
 }
 
 TEST(EnterScene, OutgoingScreenBecomesTheWorkSurface) {

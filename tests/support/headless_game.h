@@ -26,6 +26,16 @@ struct HeadlessGame {
     }
     // One turn of the game's own message loop; the scene when a frame ran.
     shared::SceneId Frame() { return app::LoopTurn(game).value_or(game.shell.CurrentScene); }
+    // One frame, then more while a scene change spends them on its
+    // transition: the last frame run is a scene's tick. The frames run.
+    int FramesThroughChange(int limit = 600) {
+        int frames = 0;
+        do {
+            Frame();
+            ++frames;
+        } while (game.shell.TransitionBusy != 0 && frames < limit);
+        return frames;
+    }
 
     platform::HeadlessFrontEnd fe;
     app::Game game;
