@@ -71,21 +71,24 @@ int GameMainEnter(app::Game& game) {
     // The clear scene and every rebuild load the picture from here.
     game.scenes.BackgroundPath = game.scenes.GamePicturePath;
     gfx::Display& d = game.display;
+    // Every way out of a game should leave it shuffling with no slide under
+    // way, but a menu command or the demonstration can leave mid-slide; a
+    // new game must never start in the middle of the last one.
+    game.play.main.GameState = kShuffling;
+    game.play.main.view = BoardViewState{};
     d.SceneSurface = gfx::LoadImageToSurface(d, game.scenes.BackgroundPath, platform::MemoryPlacement::Video);
     if (!d.SceneSurface) {
         d.SceneSurface = gfx::CreateOffscreenSurface(d, platform::MemoryPlacement::Video);
         shared::DiagnosticTrace(game.trace, kSurfaceFailure);
         if (!d.SceneSurface) {
             shared::DiagnosticTrace(game.trace, kSurfaceFailure);
+            // The tick still runs without surfaces; it must at least find a
+            // board laid out for the counts it was handed.
+            BoardSetup(game);
             return 0;
         }
         gfx::FillSurfaceRect(*d.SceneSurface, nullptr, 0);
     }
-    // Every way out of a game should leave it shuffling with no slide under
-    // way, but a menu command or the demonstration can leave mid-slide; a
-    // new game must never start in the middle of the last one.
-    game.play.main.GameState = kShuffling;
-    game.play.main.view = BoardViewState{};
     BoardSetup(game);
     layWashes(game);
     audio::SwitchMusic(game.music, game.trace, game.shell.options, "MIDI/bgm_.mid");

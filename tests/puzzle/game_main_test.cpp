@@ -398,4 +398,39 @@ TEST(GameMain, TheButtonsTickOnceOnTheWayInAndShowTheirBalloons) {
     }
 }
 
+// A menu command may take the player out in the middle of a slide; the
+// next game still starts with the second's wait and the full shuffle.
+TEST(GameMain, ANewGameAfterLeavingMidSlideStartsFromTheShuffle) {
+    PlayGame p;
+    p.StartGame(3, 3);
+    PlayUntilPlaying(p);
+    p.Click(NextToBlank(p.Board()));
+    ASSERT_NE(p.State() & 0x0F, 0);
+    p.g.game.shell.CurrentScene = SceneId::Select;
+    p.Frame();
+    ASSERT_EQ(p.g.game.scenes.EnteredScene, SceneId::Select);
+
+    p.StartGame(3, 3);
+    EXPECT_EQ(p.State(), 0x80);
+    EXPECT_TRUE(puzzle::IsSolved(p.Board()));
+    const uint32_t entered = p.Ms();
+    ASSERT_TRUE(p.RunUntil([&] { return p.State() != 0x80; }));
+    EXPECT_GT(p.Ms() - entered, 1000u);
+    p.Frame();
+    EXPECT_EQ(p.g.game.play.main.view.SlideOffset, 149 - 20) << "the first slide animates from its start";
+}
+
+TEST(GameMain, WithoutAnySurfaceForThePictureTheGameStillRuns) {
+    PlayGame p;
+    ASSERT_EQ(puzzle::HandOverPuzzle(p.g.game, {16, 16, 464, 464}, 5, 4, "missing.jpg"), 1);
+    p.g.game.display.refuseSurfaces = 2;
+    p.g.game.shell.CurrentScene = SceneId::GameMain;
+    p.Frame();
+    EXPECT_FALSE(p.g.game.display.SceneSurface);
+    EXPECT_EQ(p.g.game.play.board.cellSize, 448 / 5) << "the board is laid out all the same";
+    PlayUntilPlaying(p);
+    p.Click(NextToBlank(p.Board()));
+    FinishSlide(p);
+}
+
 }  // namespace
