@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "puzzle/game_clear.h"
 #include "puzzle/game_main.h"
 #include "scene/placeholder.h"
 
@@ -34,7 +35,7 @@ const std::array<SceneRow, shared::kSceneCount>& Rows() {
         kPlaceholderScene,                     // 5 FILELIST
         kPlaceholderScene,                     // 6 GAMESELECT
         puzzle::kGameMainScene,                // 7 GAMEMAIN
-        Falling(kPlaceholderScene),            // 8 GAMECLEAR
+        Falling(puzzle::kGameClearScene),      // 8 GAMECLEAR
         SceneRow{},                            // 9 transition frame
     };
     return rows;

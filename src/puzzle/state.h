@@ -51,6 +51,11 @@ struct GameMainState {
     BoardViewState view;
 };
 
+// GAMECLEAR: the picture's file name as the clear found it.
+struct GameClearState {
+    std::string PictureName;
+};
+
 struct Play {
     Board board;
     Solver solver;
@@ -62,6 +67,7 @@ struct Play {
     uint8_t FrameStyle = 0;
     GameSelectState gameSelect;
     GameMainState main;
+    GameClearState clear;
 };
 
 }  // namespace puzzle

@@ -53,4 +53,44 @@ inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& byte
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A 24-bit bitmap file of one colour.
+inline std::vector<uint8_t> FlatBmp(int width, int height, uint8_t red, uint8_t green, uint8_t blue) {
+    const int stride = (width * 3 + 3) & ~3;
+    const uint32_t pixels = static_cast<uint32_t>(stride * height);
+    std::vector<uint8_t> b;
+    const auto u16 = [&](uint32_t v) {
+        b.push_back(static_cast<uint8_t>(v));
+        b.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    const auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    b.push_back('B');
+    b.push_back('M');
+    u32(54 + pixels);
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(static_cast<uint32_t>(width));
+    u32(static_cast<uint32_t>(height));
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(pixels);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            b.push_back(blue);
+            b.push_back(green);
+            b.push_back(red);
+        }
+        for (int pad = width * 3; pad < stride; ++pad) b.push_back(0);
+    }
+    return b;
+}
+
 }  // namespace testing_support
