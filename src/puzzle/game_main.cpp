@@ -298,10 +298,23 @@ void BoardSetup(app::Game& game) {
 
 void BoardRestore(app::Game& game) { ComposeBoard(game); }
 
+namespace {
+
+// Whoever ends a game (its own buttons, the clear, or the demonstration
+// cancelled by a press) leaves it shuffling with no slide under way, so that
+// the next game shuffles and records as a game should.
+void GameMainLeave(app::Game& game) {
+    game.play.main.GameState = kShuffling;
+    game.play.main.view = BoardViewState{};
+}
+
+}  // namespace
+
 const scene::SceneRow kGameMainScene = {
     .enter = GameMainEnter,
     .tick = GameMainTick,
     .restore = GameMainRestore,
+    .leave = GameMainLeave,
 };
 
 }  // namespace puzzle

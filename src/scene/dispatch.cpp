@@ -15,6 +15,7 @@ SceneId ChangeScene(app::Game& game, SceneId requested) {
     }
     if (s.TransitionActive == 0) {
         // Entry runs once per change, for the scene asked for when it began.
+        if (const SceneRow& left = SceneRowFor(s.EnteredScene); left.leave) left.leave(game);
         EnterScene(game, requested);
         s.TransitionNumber = static_cast<uint8_t>(shared::NextRandom(game.random) % kTransitionEffects + 1);
         s.TransitionActive = 1;

@@ -30,6 +30,9 @@ struct SceneRow {
     bool keepsBackground = false;
     // The change into the scene runs the falling blocks, not a random effect.
     bool fallingBlocks = false;
+    // Runs when a change away from the scene begins, however it was asked
+    // for (a tick, a menu command, the demonstration). Null: nothing.
+    void (*leave)(app::Game& game) = nullptr;
 };
 
 // The row of a scene; ids past the table get the row of scene 0.
