@@ -42,7 +42,7 @@ export XDG_DATA_HOME="$work/xdg"
 (cd "$elsewhere" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" SDL_DISKAUDIODELAY=10 \
   exec "$prefix/bin/pomuru-panel" >"$work/log" 2>&1) &
 pid=$!
-xdotool search --sync --limit 1 --pid "$pid" --name '^ぽむるパネル$' >/dev/null
+xdotool search --all --sync --limit 1 --pid "$pid" --name '^ぽむるパネル$' >/dev/null
 # Answer the start-up dialog when there is one; the title follows.
 for _ in $(seq 30); do
   [[ -s "$work/sound.raw" ]] && [[ $(stat -c %s "$work/sound.raw") -gt 400000 ]] && break

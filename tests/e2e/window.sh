@@ -10,7 +10,7 @@ cd "$work"
 "$build/pomuru-panel" >"$work/log" 2>&1 &
 pid=$!
 
-wid="$(xdotool search --sync --limit 1 --pid "$pid" --name '^ぽむるパネル$')"
+wid="$(xdotool search --all --sync --limit 1 --pid "$pid" --name '^ぽむるパネル$')"
 echo "window $wid"
 geometry="$(xwininfo -id "$wid")"
 grep -q 'Width: 640' <<<"$geometry"
