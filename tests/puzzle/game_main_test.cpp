@@ -188,6 +188,9 @@ TEST(GameMain, TheSolverFinishesTheGameAndItsFirstClipIsNotRepeated) {
     p.Frame();
     EXPECT_EQ(p.ShownArrangement(), result);
 
+    const uint16_t clockAtSolve = p.g.game.play.gameClock.value & 0x0FFF;
+    ASSERT_TRUE(p.RunUntil([&] { return p.State() == 0x30; }));
+    EXPECT_GT(p.g.game.play.gameClock.value & 0x0FFF, clockAtSolve) << "the clock runs on while solving";
     ASSERT_TRUE(p.RunUntil([&] { return p.g.game.shell.CurrentScene == SceneId::GameClear; }));
     EXPECT_TRUE(puzzle::IsSolved(p.Board()));
     EXPECT_EQ(p.g.game.play.main.AutoSolveUsed, 1) << "so the clear scene records no time";
@@ -431,6 +434,29 @@ TEST(GameMain, WithoutAnySurfaceForThePictureTheGameStillRuns) {
     PlayUntilPlaying(p);
     p.Click(NextToBlank(p.Board()));
     FinishSlide(p);
+}
+
+// The shuffle's chatter speaks only on frames whose clock reading hits
+// its two marks exactly.
+TEST(GameMain, TheShuffleChatterSpeaksOnItsTwoMarks) {
+    PlayGame p;
+    p.StartGame(4, 4);
+    // The next frame's reading is the present one plus the time passed since.
+    auto frameAt = [&](uint32_t mark) {
+        app::FrameClock& c = p.g.game.frameClock;
+        const uint32_t next = c.ms + (p.g.fe.NowMs() - c.lastTime);
+        p.g.fe.Advance((mark - next) & 0x1FF);
+        p.Frame();
+        EXPECT_EQ(p.g.game.frameClock.ms & 0x1FF, mark);
+    };
+    ASSERT_TRUE(p.RunUntil([&] { return (p.State() & 0xF0) == 0x80 && p.Board().ShuffleCounter < 60; }));
+    frameAt(1);
+    EXPECT_EQ(p.lastVoice, "mazemaze");
+    frameAt(32);
+    EXPECT_EQ(p.lastVoice, "orya");
+    frameAt(100);
+    EXPECT_EQ(p.lastVoice, "");
+    ASSERT_EQ(p.State() & 0xF0, 0x80);
 }
 
 }  // namespace
