@@ -72,8 +72,8 @@ int GameMainEnter(app::Game& game) {
     game.scenes.BackgroundPath = game.scenes.GamePicturePath;
     gfx::Display& d = game.display;
     // Every way out of a game should leave it shuffling with no slide under
-    // way, but a menu command or the demonstration can leave mid-slide; a
-    // new game must never start in the middle of the last one.
+    // way, but whatever writes the scene directly (the demonstration) can
+    // leave mid-slide; a new game must never start inside the last one.
     game.play.main.GameState = kShuffling;
     game.play.main.view = BoardViewState{};
     d.SceneSurface = gfx::LoadImageToSurface(d, game.scenes.BackgroundPath, platform::MemoryPlacement::Video);

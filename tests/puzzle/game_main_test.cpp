@@ -401,8 +401,9 @@ TEST(GameMain, TheButtonsTickOnceOnTheWayInAndShowTheirBalloons) {
     }
 }
 
-// A menu command may take the player out in the middle of a slide; the
-// next game still starts with the second's wait and the full shuffle.
+// Something that writes the scene directly (the idle demonstration's
+// cancel) may take the player out in the middle of a slide; the next game
+// still starts with the second's wait and the full shuffle.
 TEST(GameMain, ANewGameAfterLeavingMidSlideStartsFromTheShuffle) {
     PlayGame p;
     p.StartGame(3, 3);
