@@ -17,6 +17,7 @@
 #include "puzzle/clock_display.h"
 #include "puzzle/slide_click.h"
 #include "scene/restore.h"
+#include "shared/utf8.h"
 
 namespace puzzle {
 
@@ -50,13 +51,8 @@ void balloon(app::Game& game, uint8_t columns, uint8_t lines, uint8_t side, std:
 std::string pictureName(const std::string& path) {
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(path, error)) return {};
-    std::string name = std::filesystem::path(path).filename().string();
-    if (name.size() > 127) {
-        size_t end = 127;
-        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-        name.resize(end);
-    }
-    return name;
+    const std::string name = std::filesystem::path(path).filename().string();
+    return std::string(shared::Utf8Cut(name, 127));
 }
 
 void layWashes(app::Game& game) {

@@ -1,20 +1,9 @@
 #include "puzzle/hand_over.h"
 
 #include "app/game.h"
+#include "shared/utf8.h"
 
 namespace puzzle {
-
-namespace {
-
-// Backs up over UTF-8 continuation bytes so a cut never splits a character.
-std::string cutPath(const std::string& path) {
-    if (path.size() <= scene::kMaxPath) return path;
-    size_t end = scene::kMaxPath;
-    while (end > 0 && (static_cast<unsigned char>(path[end]) & 0xC0) == 0x80) --end;
-    return path.substr(0, end);
-}
-
-}  // namespace
 
 int HandOverPuzzle(app::Game& game, const shared::Rect& region, int rows, int columns,
                    const std::string& path) {
@@ -25,7 +14,7 @@ int HandOverPuzzle(app::Game& game, const shared::Rect& region, int rows, int co
     game.play.board.rows = rows;
     game.play.board.columns = columns;
     game.scenes.GamePicturePath.clear();
-    game.scenes.GamePicturePath = cutPath(path);
+    game.scenes.GamePicturePath = shared::Utf8Cut(path, scene::kMaxPath);
     return 1;
 }
 
