@@ -6,6 +6,7 @@
 
 #include "puzzle/game_clear.h"
 #include "puzzle/game_main.h"
+#include "puzzle/game_select.h"
 #include "scene/placeholder.h"
 
 namespace scene {
@@ -33,7 +34,7 @@ const std::array<SceneRow, shared::kSceneCount>& Rows() {
         Keeping(kPlaceholderScene),            // 3 OPTION
         Keeping(kPlaceholderScene),            // 4 SCORE
         kPlaceholderScene,                     // 5 FILELIST
-        kPlaceholderScene,                     // 6 GAMESELECT
+        puzzle::kGameSelectScene,              // 6 GAMESELECT
         puzzle::kGameMainScene,                // 7 GAMEMAIN
         Falling(puzzle::kGameClearScene),      // 8 GAMECLEAR
         SceneRow{},                            // 9 transition frame

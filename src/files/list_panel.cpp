@@ -182,7 +182,11 @@ std::vector<NameRow> PathNameRows(const PathListView& view) {
     std::vector<NameRow> rows;
     const int32_t n = view.PathCount < kNameSlots ? static_cast<int32_t>(view.PathCount) : kNameSlots;
     if (n == 0) return rows;
-    const int32_t cursor = view.Cursor;
+    // A short list's window is the whole list in order, so the rows centre
+    // on the selection itself; that keeps them on it while a random pick
+    // moves WindowBase before the pick is folded into Cursor.
+    const int32_t cursor = n < static_cast<int32_t>(kNameSlots) ? static_cast<int32_t>(SelectedPathIndex(view)) % n
+                                                                 : view.Cursor;
     rows.push_back({static_cast<uint32_t>(cursor), 168});
     for (int32_t i = 1; i <= 16; ++i) {
         rows.push_back({static_cast<uint32_t>((cursor + i) % n), 202 + 17 * (i - 1)});
