@@ -1,6 +1,7 @@
 #include "platform/surface.h"
 
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -155,17 +156,27 @@ Result Surface::BltFast(int32_t x, int32_t y, const Surface& src, const Rect* sr
     for (int32_t row = 0; row < s.Height(); ++row) {
         const uint8_t* sp = src.Row(s.top + row) + static_cast<size_t>(s.left) * bpp;
         uint8_t* dp = Row(d.top + row) + static_cast<size_t>(d.left) * bpp;
+        // Every target pixel is written, with itself where the source is
+        // the key: a select instead of a branch, which the compiler turns
+        // into vector code for the large, mostly transparent sprites.
         if (bpp == 2) {
+            // A key wider than the pixels matches none of them.
+            const bool fits = key <= 0xFFFF;
+            const auto key16 = static_cast<uint16_t>(key);
             for (int32_t col = 0; col < s.Width(); ++col, sp += 2, dp += 2) {
-                uint16_t v;
+                uint16_t v, t;
                 std::memcpy(&v, sp, 2);
-                if (v != key) std::memcpy(dp, &v, 2);
+                std::memcpy(&t, dp, 2);
+                t = fits && v == key16 ? t : v;
+                std::memcpy(dp, &t, 2);
             }
         } else {
             for (int32_t col = 0; col < s.Width(); ++col, sp += 4, dp += 4) {
-                uint32_t v;
+                uint32_t v, t;
                 std::memcpy(&v, sp, 4);
-                if (v != key) std::memcpy(dp, &v, 4);
+                std::memcpy(&t, dp, 4);
+                t = v == key ? t : v;
+                std::memcpy(dp, &t, 4);
             }
         }
     }
