@@ -20,7 +20,7 @@ void DrawWords(cairo_t* cr) {
     narrow.body = 0.85;
     narrow.outline = 1.6;
     narrow.splitGlyphs = true;
-    narrow.glyphGap = 3.0;
+    narrow.glyphGap = 2.5;
 
     LetterStyle latin = candy;  // Latin words among the Japanese ones
     latin.family = "Comic Neue";
