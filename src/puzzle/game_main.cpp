@@ -67,11 +67,6 @@ int GameMainEnter(app::Game& game) {
     // The clear scene and every rebuild load the picture from here.
     game.scenes.BackgroundPath = game.scenes.GamePicturePath;
     gfx::Display& d = game.display;
-    // Every way out of a game should leave it shuffling with no slide under
-    // way, but whatever writes the scene directly (the demonstration) can
-    // leave mid-slide; a new game must never start inside the last one.
-    game.play.main.GameState = kShuffling;
-    game.play.main.view = BoardViewState{};
     d.SceneSurface = gfx::LoadImageToSurface(d, game.scenes.BackgroundPath, platform::MemoryPlacement::Video);
     if (!d.SceneSurface) {
         d.SceneSurface = gfx::CreateOffscreenSurface(d, platform::MemoryPlacement::Video);
