@@ -1,13 +1,17 @@
 #include "app/frame_loop.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "app/game.h"
 #include "app/input.h"
+#include "app/startup_dialog.h"
 #include "app/window.h"
 #include "files/list_panel.h"
 #include "files/score_file.h"
+#include "resources/icon.h"
+#include "resources/menu.h"
 #include "scene/dispatch.h"
 #include "scene/restore.h"
 #include "scene/scene_table.h"
@@ -27,15 +31,28 @@ SceneId RunSceneTick(Game& game, SceneId id) {
 
 bool StartUp(Game& game) {
     platform::FrontEnd& fe = game.frontEnd;
+    Shell& shell = game.shell;
     SeedRandom(game.random, fe.CalendarSeconds());
-    if (!fe.CreateMainWindow(kWindowTitle)) {
+    if (!fe.CreateMainWindow(kWindowTitle, resources::MainMenu(), resources::IconPng())) {
         DiagnosticTrace(game.trace, "Windowの生成に失敗しました。");
         return false;
     }
-    game.shell.DisplayMode = game.shell.options.windowMode ? gfx::kWindowMode : gfx::kFullScreen;
+    // The settings are asked while the window is still hidden and before
+    // any display, sound or music exists; 終了 ends the program here.
+    shell.StartupBits = RunStartupDialog(fe);
+    StartupSettings settings;
+    if (!ConvertStartupBits(shell.StartupBits, settings)) return false;
+    shell.options = settings.options;
+    shell.displayEmulation = settings.displayEmulation;
+    shell.DisplayMode = shell.options.windowMode ? gfx::kWindowMode : gfx::kFullScreen;
+    if (shell.DisplayMode == gfx::kFullScreen) fe.SetMenuBar(nullptr);
     fe.ShowMainWindow();
-    if (!gfx::InitDisplay(game.display, fe, game.shell.DisplayMode,
-                          gfx::kCreateDevice | gfx::kClipperInFullScreen | gfx::kFlipToGdi, game.trace)) {
+    fe.LoadAccelerators(resources::AcceleratorTable());
+    // Emulation changes nothing visible here: every surface is the
+    // program's own memory either way.
+    if (!gfx::InitDisplay(game.display, fe, shell.DisplayMode,
+                          gfx::kCreateDevice | gfx::kClipperInFullScreen | gfx::kFlipToGdi | shell.displayEmulation,
+                          game.trace)) {
         DiagnosticTrace(game.trace, "DirectDrawの生成に失敗しました。");
         return false;
     }
@@ -46,7 +63,11 @@ bool StartUp(Game& game) {
     // Without a sound device or the soundfont the game plays on silently.
     audio::InitSound(game.sound, game.trace);
     audio::InitMusic(game.music, game.sound, game.trace);
-    audio::SwitchMusic(game.music, game.trace, game.shell.options, "MIDI/bgm.mid");
+    audio::SwitchMusic(game.music, game.trace, shell.options, "MIDI/bgm.mid");
+    // The wheel needs no registered message of its own here (the front end
+    // delivers every wheel step as one event), and a shown window paints
+    // its whole game area by itself: nothing to register, nothing to
+    // invalidate.
     game.text.GameFont = gfx::CreateGameFont(game.text, 20, 0, 700, gfx::kGameFontFace);
     // The backgrounds of the first scenes are picked from the registered
     // pictures; a missing list is simply an empty one.
@@ -60,6 +81,7 @@ bool StartUp(Game& game) {
 std::optional<SceneId> LoopTurn(Game& game) {
     platform::FrontEnd& fe = game.frontEnd;
     platform::WindowEvent event;
+    game.shell.quitAsked = false;
     while (!game.shell.quitPosted && fe.PollEvent(event)) HandleWindowEvent(game, event);
     if (game.shell.quitPosted) return std::nullopt;
     if (game.shell.AppActive == 0) {
@@ -146,7 +168,10 @@ SceneId RunFrame(Game& game, int pollButton) {
     game.input.PointerPos = ReadPointer(game.frontEnd, game.input.PointerPos);
 
     shell.TransitionBusy = 0;
+    const SceneId entered = game.scenes.EnteredScene;
     const SceneId next = scene::ChangeScene(game, shell.CurrentScene);
+    if (shell.logScenes && game.scenes.EnteredScene != entered)
+        std::fprintf(stderr, "scene %u\n", shared::SceneNumber(game.scenes.EnteredScene));
     if (next == SceneId::Quit) {
         shell.CurrentScene = SceneId::Quit;
         ReleaseAllResources(game);

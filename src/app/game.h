@@ -31,8 +31,12 @@ struct Shell {
     uint32_t TransitionBusy = 0;
     shared::SceneId CurrentScene = shared::SceneId::Start;
     uint8_t DisplayMode = gfx::kWindowMode;
+    uint8_t StartupBits = 0;        // the startup dialog's answer
+    uint32_t displayEmulation = 0;  // display-creation bit 8 when chosen at start-up
     bool released = false;   // ReleaseAllResources has run
     bool quitPosted = false; // the message loop ends after this event
+    bool quitAsked = false;  // the quit question was asked in this turn of the loop
+    bool logScenes = false;  // a developer's aid: each entered scene on standard error
     float lastFps = 60.0f;
     shared::OptionFlags options;
 };

@@ -1,4 +1,6 @@
 // ぽむるパネル: the game on the desktop.
+#include <cstdlib>
+
 #include "app/frame_loop.h"
 #include "app/game.h"
 #include "platform/desktop.h"
@@ -8,5 +10,7 @@ int main() {
     platform::EnterGameFolders();
     const auto frontEnd = platform::CreateDesktopFrontEnd();
     app::Game game(*frontEnd);
+    // A developer's aid for the end-to-end tests, not a game setting.
+    game.shell.logScenes = std::getenv("POMURU_SCENE_LOG") != nullptr;
     return app::ProgramEntry(game);
 }

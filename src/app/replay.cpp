@@ -5,9 +5,12 @@
 
 #include "app/frame_loop.h"
 #include "app/game.h"
+#include "app/startup_dialog.h"
 #include "app/window.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/png.h"
+#include "resources/menu.h"
+#include "resources/startup_dialog.h"
 
 namespace app {
 
@@ -53,6 +56,64 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
     return true;
 }
 
+// A menu item named by its command id or by its text as the menu shows it
+// ("タイトル", "画面切り替え"); 0 when there is none.
+int32_t FindMenuCommand(const std::vector<platform::MenuItem>& items, const std::string& name) {
+    int64_t id = 0;
+    const bool numeric = ParseInt(name, id);
+    for (const platform::MenuItem& item : items) {
+        if (item.kind == platform::MenuItem::Kind::Popup) {
+            if (const int32_t found = FindMenuCommand(item.items, name)) return found;
+        }
+        if (item.kind != platform::MenuItem::Kind::Command) continue;
+        if (numeric ? item.id == id : resources::PlainItemText(item.text) == name) return item.id;
+    }
+    return 0;
+}
+
+int32_t FindMenuCommand(const std::string& name) { return FindMenuCommand(resources::MainMenu().popups, name); }
+
+bool ParseDialog(const std::vector<std::string>& w, DialogScript& dialog, std::string& error) {
+    namespace r = resources;
+    if (w.size() < 2) return error = "dialog takes ok, exit or close, then the settings", false;
+    if (w[1] == "ok") {
+        dialog.button = r::kIdOk;
+    } else if (w[1] == "exit") {
+        dialog.button = r::kIdExit;
+    } else if (w[1] == "close") {
+        dialog.close = true;
+    } else {
+        return error = "dialog takes ok, exit or close first, got '" + w[1] + "'", false;
+    }
+    const std::pair<const char*, int32_t> radios[] = {
+        {"fullscreen", r::kIdFullScreen}, {"window", r::kIdWindowMode},
+        {"default", r::kIdDefaultDisplay}, {"emulation", r::kIdEmulation}};
+    const std::pair<const char*, int32_t> boxes[] = {
+        {"effects", r::kIdScreenEffects}, {"fps", r::kIdFps}, {"sound", r::kIdSoundEffects}, {"music", r::kIdMusic}};
+    for (size_t i = 2; i < w.size(); ++i) {
+        const std::string& word = w[i];
+        bool known = false;
+        for (const auto& [name, id] : radios) {
+            if (word != name) continue;
+            dialog.marks.emplace_back(id, true);
+            known = true;
+        }
+        if (!known && (word[0] == '+' || word[0] == '-')) {
+            for (const auto& [name, id] : boxes) {
+                if (word.substr(1) != name) continue;
+                dialog.marks.emplace_back(id, word[0] == '+');
+                known = true;
+            }
+        }
+        if (!known)
+            return error = "unknown dialog setting '" + word +
+                           "' (fullscreen, window, default, emulation, +/-effects, +/-fps, +/-sound, +/-music)",
+                   false;
+    }
+    dialog.given = true;
+    return true;
+}
+
 bool ParseLine(const std::vector<std::string>& w, ReplayScript& script, bool& seenTimed, bool& seenUntil,
                uint32_t& lastTime, std::string& error) {
     // The run stops at until, so a line after it would never take effect.
@@ -64,6 +125,11 @@ bool ParseLine(const std::vector<std::string>& w, ReplayScript& script, bool& se
             return error = "seed takes one number 0..4294967295", false;
         script.seed = static_cast<uint32_t>(v);
         return true;
+    }
+    if (w[0] == "dialog") {
+        if (seenTimed) return error = "dialog must come before the timed lines", false;
+        if (script.dialog.given) return error = "only one dialog line", false;
+        return ParseDialog(w, script.dialog, error);
     }
     if (w[0] == "until") {
         if (w.size() != 2 || !ParseInt(w[1], v) || v < 0 || v > 0x7FFFFFFF)
@@ -110,6 +176,19 @@ bool ParseLine(const std::vector<std::string>& w, ReplayScript& script, bool& se
         c.kind = ReplayCommand::Kind::Drop;
         if (args == 0) return error = "drop takes one or more paths", false;
         c.paths.assign(w.begin() + 2, w.end());
+    } else if (cmd == "menu") {
+        c.kind = ReplayCommand::Kind::Menu;
+        if (args != 1) return error = "menu takes one item: its text or its id", false;
+        c.command = FindMenuCommand(w[2]);
+        if (c.command == 0) return error = "no menu item '" + w[2] + "'", false;
+    } else if (cmd == "rclick") {
+        c.kind = ReplayCommand::Kind::RightClick;
+        if ((args != 2 && args != 3) || !number(2, -10000, 10000, c.x) || !number(3, -10000, 10000, c.y))
+            return error = "rclick takes x and y, then the item chosen from the popup menu (none: dismissed)", false;
+        if (args == 3) {
+            c.command = FindMenuCommand(w[4]);
+            if (c.command == 0) return error = "no menu item '" + w[4] + "'", false;
+        }
     } else if (cmd == "answer") {
         c.kind = ReplayCommand::Kind::Answer;
         if (args != 1 || (w[2] != "ok" && w[2] != "cancel")) return error = "answer takes ok or cancel", false;
@@ -160,7 +239,16 @@ bool ParseReplayScript(const std::string& text, ReplayScript& out, std::string& 
 int RunReplay(const ReplayScript& script, const std::string& outDir, std::string& error) {
     platform::HeadlessFrontEnd fe(1000000, script.seed);
     Game game(fe);
+    if (script.dialog.given) {
+        platform::HeadlessFrontEnd::DialogAnswer answer;
+        answer.marks = script.dialog.marks;
+        answer.button = script.dialog.button;
+        answer.endWithClose = script.dialog.close;
+        fe.QueueDialogAnswer(answer);
+    }
     if (!StartUp(game)) {
+        // 終了 in the startup dialog is an ordinary end.
+        if (game.shell.StartupBits == kStartExit) return 0;
         error = "the game did not start";
         return 1;
     }
@@ -191,11 +279,9 @@ int RunReplay(const ReplayScript& script, const std::string& outDir, std::string
                     fe.Queue(e);
                 }
                 break;
-            case ReplayCommand::Kind::Key:
-                e.kind = platform::WindowEvent::Kind::Key;
-                e.text = c.text;
-                fe.Queue(e);
-                break;
+            case ReplayCommand::Kind::Key: fe.PressKey(c.text); break;
+            case ReplayCommand::Kind::Menu: fe.ChooseMenuItem(c.command); break;
+            case ReplayCommand::Kind::RightClick: fe.RightClick({c.x, c.y}, c.command); break;
             case ReplayCommand::Kind::Drop:
                 e.kind = platform::WindowEvent::Kind::Drop;
                 e.paths = c.paths;

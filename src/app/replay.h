@@ -8,16 +8,26 @@
 namespace app {
 
 struct ReplayCommand {
-    enum class Kind : uint8_t { Move, Down, Up, Click, Wheel, Key, Drop, Answer, Shot, Activate, Close };
+    enum class Kind : uint8_t { Move, Down, Up, Click, Wheel, Key, Drop, Answer, Shot, Activate, Close, Menu, RightClick };
     uint32_t time = 0;  // virtual milliseconds after start-up
     Kind kind = Kind::Move;
-    int32_t x = 0, y = 0;  // Move, Click; Wheel steps in x; Answer/Activate in x
+    int32_t x = 0, y = 0;  // Move, Click, RightClick; Wheel steps in x; Answer/Activate in x
+    int32_t command = 0;   // Menu, RightClick (0: the popup is dismissed)
     std::string text;      // Key name, Shot name
     std::vector<std::string> paths;
 };
 
+// The startup dialog's answer: the marks wanted, then the button.
+struct DialogScript {
+    bool given = false;
+    std::vector<std::pair<int32_t, bool>> marks;
+    int32_t button = 0;
+    bool close = false;
+};
+
 struct ReplayScript {
     uint32_t seed = 0;
+    DialogScript dialog;
     uint32_t until = 0;  // run frames until this virtual time
     std::vector<ReplayCommand> commands;
 };

@@ -2,29 +2,42 @@
 // between frames, and the ordered shutdown.
 #include "app/window.h"
 
+#include "app/commands.h"
 #include "app/game.h"
 #include "app/input.h"
 #include "files/score_file.h"
 
 namespace app {
 
-void PostQuit(Game& game) {
+void DestroyWindow(Game& game) {
     game.frontEnd.DestroyMainWindow();
+    // What the window's destruction does: release, then end the loop.
+    ReleaseAllResources(game);
     game.shell.quitPosted = true;
 }
 
+void PostQuit(Game& game) { DestroyWindow(game); }
+
 void HandleWindowEvent(Game& game, const platform::WindowEvent& event) {
     using Kind = platform::WindowEvent::Kind;
+    Shell& s = game.shell;
     switch (event.kind) {
-    case Kind::Activate: game.shell.AppActive = event.value != 0 ? 1 : 0; break;
-    case Kind::Close:
-        ReleaseAllResources(game);
-        PostQuit(game);
+    case Kind::Activate:
+        s.AppActive = event.value != 0 ? 1 : 0;
+        // The player needs the desktop's pointer while the game is paused.
+        game.frontEnd.ShowSystemCursor(s.AppActive == 0);
         break;
+    case Kind::Close: AskToQuit(game, true); break;
     case Kind::Destroyed:
         ReleaseAllResources(game);
-        game.shell.quitPosted = true;
+        s.quitPosted = true;
         break;
+    case Kind::Key:
+        // Shortcuts arrive as commands; Escape is the only key of its own.
+        if (event.text == "Escape") AskToQuit(game, false);
+        break;
+    case Kind::Command: MainWindowCommand(game, event.value); break;
+    case Kind::RightButtonDown: ShowPopupMenu(game); break;
     case Kind::Wheel:
         // An event without a step neither counts nor uses up the swallow.
         if (event.value == 0) break;
@@ -35,10 +48,8 @@ void HandleWindowEvent(Game& game, const platform::WindowEvent& event) {
         }
         WheelCounter(game.input, event.value > 0 ? 1 : 0xFF);
         break;
-    case Kind::LeftButtonUp: game.shell.LeftButtonEnabled = 1; break;
-    case Kind::Paint: gfx::PresentFrame(game.display, game.shell.DisplayMode); break;
-    case Kind::RightButtonUp:
-    case Kind::Key:
+    case Kind::LeftButtonUp: s.LeftButtonEnabled = 1; break;
+    case Kind::Paint: gfx::PresentFrame(game.display, s.DisplayMode); break;
     case Kind::Drop: break;
     }
 }
@@ -52,6 +63,5 @@ void ReleaseAllResources(Game& game) {
     audio::ReleaseMusic(game.music);
     audio::ReleaseSound(game.sound);
 }
-
 
 }  // namespace app

@@ -13,7 +13,10 @@ inline constexpr const char* kWindowTitle = "ぽむるパネル";
 
 // The window procedure: traffic the front end queued between frames.
 void HandleWindowEvent(Game& game, const platform::WindowEvent& event);
-// Ends the message loop after this event and lets the window go.
+// The window goes: everything is released and the message loop ends after
+// this event.
+void DestroyWindow(Game& game);
+// What the loop does when a frame asks for scene 0.
 void PostQuit(Game& game);
 // Safe to run any number of times; only the first does anything.
 void ReleaseAllResources(Game& game);

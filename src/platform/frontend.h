@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,9 @@ struct WindowEvent {
         Destroyed,       // the window is gone: leave the loop
         Wheel,           // value: rotation, > 0 away from the player
         LeftButtonUp,
-        RightButtonUp,   // position in point
+        RightButtonDown, // position in point
         Key,             // text: key name ("F1", "Alt+Return", "Escape", ...)
+        Command,         // value: a menu item or accelerator's command id
         Drop,            // paths: every dropped item, in order
         Paint,
     };
@@ -32,6 +35,65 @@ struct WindowEvent {
     std::string text;
     std::vector<std::string> paths;
 };
+
+// A menu as the game describes it. Texts keep the game's own notation: "&"
+// marks the mnemonic letter, and the text after a tab is the shortcut
+// column, shown as written.
+struct MenuItem {
+    enum class Kind : uint8_t { Command, Separator, Popup };
+    Kind kind = Kind::Command;
+    int32_t id = 0;               // Command
+    std::string text;             // Command and Popup
+    std::vector<MenuItem> items;  // Popup
+};
+
+// The menu bar: one Popup item per menu.
+struct Menu {
+    std::vector<MenuItem> popups;
+};
+
+// A shortcut that sends a command, named as key events name keys:
+// key "T" with ctrl is "Ctrl+T", "Return" with alt is "Alt+Return".
+struct Accelerator {
+    std::string key;
+    bool ctrl = false;
+    bool alt = false;
+    int32_t command = 0;
+};
+std::string AcceleratorName(const Accelerator& accelerator);
+
+// A modal dialog laid out in dialog units (a quarter of the average
+// character width across, an eighth of the character height down).
+enum class DialogControlKind : uint8_t { DefaultPushButton, PushButton, RadioButton, CheckBox, GroupBox };
+struct DialogControl {
+    int32_t id = -1;
+    DialogControlKind kind = DialogControlKind::PushButton;
+    std::string text;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool startsGroup = false;  // a radio button that begins a new group
+    bool tabStop = false;
+    bool centredCaption = false;
+};
+struct DialogTemplate {
+    std::string caption;
+    int32_t width = 0, height = 0;
+    std::string fontFace;
+    int32_t fontPoints = 9;
+    std::vector<DialogControl> controls;  // in tab order
+};
+
+// What the dialog's own procedure is told: once before it is shown, each
+// time a control is clicked (its id), and when its close box is pressed.
+enum class DialogMessage : uint8_t { InitDialog, Command, Close };
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+    virtual void SetCheck(int32_t id, bool checked) = 0;
+    virtual bool GetCheck(int32_t id) const = 0;
+    virtual void EndDialog(int32_t result) = 0;
+};
+// True when the message was handled.
+using DialogProc = std::function<bool(DialogHost&, DialogMessage, int32_t id)>;
 
 enum class MessageButtons : uint8_t { Ok, OkCancel };
 enum class MessageAnswer : uint8_t { Ok, Cancel };
@@ -58,10 +120,20 @@ public:
 
     // Window-mode presenting uses the desktop's format.
     virtual PixelFormat WindowFormat() const = 0;
-    virtual bool CreateMainWindow(const std::string& title) = 0;
+    // The window is created hidden, with the menu bar and the icon (a PNG
+    // file's bytes) given.
+    virtual bool CreateMainWindow(const std::string& title, const Menu& menu,
+                                  std::span<const uint8_t> iconPng) = 0;
     virtual void ShowMainWindow() = 0;
     virtual void DestroyMainWindow() = 0;
+    // A fresh menu bar, or none for a bare full-screen window.
+    virtual void SetMenuBar(const Menu* menu) = 0;
+    // Shortcuts that send their command as a Command event, in the window
+    // and in full screen alike.
+    virtual void LoadAccelerators(const std::vector<Accelerator>& table) = 0;
     virtual void SetFullScreen(bool fullScreen) = 0;
+    // Moves the window to the top-left corner of the screen.
+    virtual void MoveWindowTopLeft() = 0;
     // Copies the finished frame to the screen. Returns SurfaceLost when the
     // screen's memory was taken away and everything must be rebuilt.
     virtual Result Present(const Surface& frame) = 0;
@@ -70,6 +142,14 @@ public:
 
     virtual MessageAnswer MessageBox(const std::string& text, const std::string& caption,
                                      MessageButtons buttons) = 0;
+    // Shows a popup menu at a point of the game area until the player picks
+    // an item (its command id) or dismisses it (0). No frame runs meanwhile.
+    virtual int32_t TrackPopupMenu(const MenuItem& popup, Point at) = 0;
+    // Runs a modal dialog, owned by the main window, until its procedure
+    // ends it; returns the value handed to EndDialog.
+    virtual int32_t DialogBox(const DialogTemplate& dialog, const DialogProc& procedure) = 0;
+    // Opens a local file in the desktop's browser; false when none opened.
+    virtual bool OpenInBrowser(const std::string& absolutePath) = 0;
 
     // Takes the next queued window event without blocking.
     virtual bool PollEvent(WindowEvent& out) = 0;

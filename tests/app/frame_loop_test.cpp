@@ -5,6 +5,7 @@
 
 #include "app/frame_loop.h"
 #include "app/window.h"
+#include "resources/startup_dialog.h"
 #include "shared/random.h"
 #include "scene/scene.h"
 #include "support/headless_game.h"
@@ -239,6 +240,7 @@ TEST(MessageLoop, CloseEndsTheLoopCleanly) {
     close.kind = platform::WindowEvent::Kind::Close;
     ASSERT_TRUE(g.Start());
     g.fe.Queue(close);
+    g.fe.QueueAnswer(platform::MessageAnswer::Ok);  // the quit question
     app::MessageLoop(g.game);
     EXPECT_TRUE(g.game.shell.quitPosted);
     EXPECT_TRUE(g.game.shell.released);
@@ -267,7 +269,8 @@ TEST(StartUp, MenuMusicPlaysFromTheStartWhenTheOptionIsOn) {
     std::filesystem::current_path(POMURU_SOURCE_DIR "/assets");
     for (bool musicOn : {true, false}) {
         HeadlessGame g;
-        g.game.shell.options.music = musicOn;
+        // The player sets the music in the startup dialog.
+        g.fe.QueueDialogAnswer({{{resources::kIdMusic, musicOn}}, resources::kIdOk, false});
         ASSERT_TRUE(g.Start());
         EXPECT_TRUE(g.game.music.CurrentMusic) << "MIDI/bgm.mid is loaded";
         EXPECT_EQ(g.game.music.playingSerial != 0, musicOn);
@@ -293,7 +296,7 @@ int WhitePixelsNearTopLeft(const platform::Surface& s) {
 TEST(RunFrame, FrameRateTextOnlyWithItsOption) {
     for (bool on : {false, true}) {
         HeadlessGame g;
-        g.game.shell.options.frameRate = on;
+        g.fe.QueueDialogAnswer({{{resources::kIdFps, on}}, resources::kIdOk, false});
         ASSERT_TRUE(g.Start());
         g.fe.MovePointer({600, 400});
         g.Frame();

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# The real program under X with a window manager: the window appears with
-# its title and a 640 x 480 game area, frames run (the pointer sprite
-# follows the pointer), and closing the window ends the process with 0.
+# The real program under X with a window manager: the startup dialog is
+# answered, the window appears with its title and a 640 x 480 game area
+# under its menu bar, frames run (the pointer sprite follows the pointer),
+# and closing the window and confirming ends the process with 0.
 set -euo pipefail
 build="$1"
+source "$(dirname "$0")/common.bash"
 work="$(mktemp -d)"
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 "$build/pomuru-panel" >"$work/log" 2>&1 &
 pid=$!
+answer_startup_dialog
 
 wid="$(xdotool search --all --sync --limit 1 --pid "$pid" --name '^ぽむるパネル$')"
 echo "window $wid"
 geometry="$(xwininfo -id "$wid")"
 grep -q 'Width: 640' <<<"$geometry"
-grep -q 'Height: 480' <<<"$geometry"
+height="$(sed -n 's/.*Height: //p' <<<"$geometry")"
+(( height > 480 && height < 540 )) || { echo "window height $height: no menu bar above the game?"; exit 1; }
 xdotool windowactivate --sync "$wid" || true
 
 # Colour under the sprite, away from it, after moving the pointer there.
@@ -35,11 +39,8 @@ sprite_seen 500 380
 [[ "$(pixel 100 100)" == "#000000" ]] || { echo "the sprite stayed behind at 100,100"; exit 1; }
 
 xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4 || xdotool windowclose "$wid"
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-status=0
-wait "$pid" || status=$?
-echo "exit status $status"
-[[ $status -eq 0 ]]
+# The quit question, answered OK.
+question="$(xdotool search --sync --limit 1 --name '^終了$')"
+xdotool windowactivate --sync "$question" || true
+xdotool key Return
+wait_exit "$pid"

@@ -27,6 +27,9 @@ void PushSimple(GtkFrontEnd* fe, WindowEvent::Kind kind, int32_t value = 0) {
 }
 
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+    // A close request while the game's own box or menu is up is dropped:
+    // one question at a time.
+    if (Self(data)->OwnPopupOpen()) return TRUE;
     // The game decides whether closing ends it.
     PushSimple(Self(data), WindowEvent::Kind::Close);
     return TRUE;
@@ -43,6 +46,9 @@ gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
 }
 
 gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
+    // The game's own menus and boxes take the focus without the player
+    // leaving the game.
+    if (Self(data)->OwnPopupOpen()) return FALSE;
     PushSimple(Self(data), WindowEvent::Kind::Activate, 0);
     return FALSE;
 }
@@ -63,14 +69,22 @@ gboolean OnMap(GtkWidget*, GdkEvent*, gpointer data) {
 
 gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
     if (event->button == 1 && event->type == GDK_BUTTON_PRESS) Self(data)->NoteButtonPress();
+    if (event->button == 3 && event->type == GDK_BUTTON_PRESS) {
+        Self(data)->KeepTriggerEvent(reinterpret_cast<GdkEvent*>(event));
+        WindowEvent e;
+        e.kind = WindowEvent::Kind::RightButtonDown;
+        e.point = Self(data)->ToGame(event->x, event->y);
+        Self(data)->Push(std::move(e));
+    }
     return FALSE;
 }
 
 gboolean OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
+    if (event->button != 1) return FALSE;
     WindowEvent e;
-    e.kind = event->button == 3 ? WindowEvent::Kind::RightButtonUp : WindowEvent::Kind::LeftButtonUp;
+    e.kind = WindowEvent::Kind::LeftButtonUp;
     e.point = Self(data)->ToGame(event->x, event->y);
-    if (event->button == 1 || event->button == 3) Self(data)->Push(std::move(e));
+    Self(data)->Push(std::move(e));
     return FALSE;
 }
 
@@ -146,6 +160,8 @@ GtkFrontEnd::~GtkFrontEnd() {
                      static_cast<unsigned long long>(paints_), seconds, (paints_ - 1) / seconds);
     }
     DestroyMainWindow();
+    if (trigger_) gdk_event_free(trigger_);
+    if (accelGroup_) g_object_unref(accelGroup_);
     cairo_surface_destroy(image_);
 }
 
@@ -216,17 +232,21 @@ Point GtkFrontEnd::ToGame(double x, double y) const {
     return {static_cast<int32_t>((x - ox) / scale), static_cast<int32_t>((y - oy) / scale)};
 }
 
-bool GtkFrontEnd::CreateMainWindow(const std::string& title) {
+bool GtkFrontEnd::CreateMainWindow(const std::string& title, const Menu& menu, std::span<const uint8_t> iconPng) {
     if (!gtk_init_check(nullptr, nullptr)) return false;
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
     gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
+    SetIcon(iconPng);
+    box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(window_), box_);
+    SetMenuBar(&menu);
     area_ = gtk_drawing_area_new();
     gtk_widget_set_size_request(area_, kWidth, kHeight);
     gtk_widget_set_can_focus(area_, TRUE);
     gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                      GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK);
-    gtk_container_add(GTK_CONTAINER(window_), area_);
+    gtk_box_pack_end(GTK_BOX(box_), area_, TRUE, TRUE, 0);
     g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
     g_signal_connect(window_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
@@ -252,8 +272,7 @@ void GtkFrontEnd::DestroyMainWindow() {
     if (!window_) return;
     GtkWidget* w = window_;
     gtk_widget_destroy(w);
-    window_ = nullptr;
-    area_ = nullptr;
+    Forget();
 }
 
 void GtkFrontEnd::SetFullScreen(bool fullScreen) {
@@ -278,6 +297,13 @@ void GtkFrontEnd::SetFullScreen(bool fullScreen) {
         gtk_window_unfullscreen(GTK_WINDOW(window_));
         if (!managed) gtk_window_resize(GTK_WINDOW(window_), kWidth, kHeight);
     }
+}
+
+void GtkFrontEnd::MoveWindowTopLeft() {
+    // Full screen places itself; the window goes to the corner on every switch.
+    if (!window_ || fullScreen_) return;
+    gtk_window_move(GTK_WINDOW(window_), 0, 0);
+    gtk_window_resize(GTK_WINDOW(window_), 1, 1);  // back to its natural size
 }
 
 Result GtkFrontEnd::Present(const Surface& frame) {
@@ -377,13 +403,16 @@ void GtkFrontEnd::AcceptDrops(bool accept) {
 MessageAnswer GtkFrontEnd::MessageBox(const std::string& text, const std::string& caption,
                                       MessageButtons buttons) {
     GtkWidget* dialog = gtk_message_dialog_new(window_ ? GTK_WINDOW(window_) : nullptr, GTK_DIALOG_MODAL,
-                                               GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", text.c_str());
+                                               buttons == MessageButtons::Ok ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION,
+                                               GTK_BUTTONS_NONE, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
     gtk_dialog_add_button(GTK_DIALOG(dialog), "OK", GTK_RESPONSE_OK);
     if (buttons == MessageButtons::OkCancel) gtk_dialog_add_button(GTK_DIALOG(dialog), "キャンセル", GTK_RESPONSE_CANCEL);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
     if (cursorHidden_ && area_ && gtk_widget_get_window(area_)) gdk_window_set_cursor(gtk_widget_get_window(area_), nullptr);
+    ++modalDepth_;
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+    --modalDepth_;
     gtk_widget_destroy(dialog);
     if (cursorHidden_) ShowSystemCursor(false);
     // Escape and the close button count as Cancel.

@@ -26,14 +26,20 @@ public:
     uint16_t PollLeftButton() override;
     bool CursorPos(Point& out) override;
     PixelFormat WindowFormat() const override { return PixelFormat::Xrgb8888; }
-    bool CreateMainWindow(const std::string& title) override;
+    bool CreateMainWindow(const std::string& title, const Menu& menu, std::span<const uint8_t> iconPng) override;
     void ShowMainWindow() override;
     void DestroyMainWindow() override;
+    void SetMenuBar(const Menu* menu) override;
+    void LoadAccelerators(const std::vector<Accelerator>& table) override;
     void SetFullScreen(bool fullScreen) override;
+    void MoveWindowTopLeft() override;
     Result Present(const Surface& frame) override;
     void ShowSystemCursor(bool show) override;
     void AcceptDrops(bool accept) override;
     MessageAnswer MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons) override;
+    int32_t TrackPopupMenu(const MenuItem& popup, Point at) override;
+    int32_t DialogBox(const DialogTemplate& dialog, const DialogProc& procedure) override;
+    bool OpenInBrowser(const std::string& absolutePath) override;
     bool PollEvent(WindowEvent& out) override;
     void WaitEvent() override;
 
@@ -43,16 +49,36 @@ public:
     void Paint(cairo_t* cr, int width, int height);
     void PaintNow();
     GtkWidget* Area() const { return area_; }
-    void Forget() { window_ = nullptr; area_ = nullptr; }
+    void Forget() { window_ = nullptr; area_ = nullptr; menuBar_ = nullptr; box_ = nullptr; }
+    // The game's own menus and boxes take the focus for a while; that is
+    // not the player leaving the game.
+    bool OwnPopupOpen() const { return modalDepth_ > 0 || menusShown_ > 0; }
+    void MenuShown(bool shown) { menusShown_ += shown ? 1 : -1; }
+    void KeepTriggerEvent(const GdkEvent* event);
+    // A menu item was picked: the popup menu returns it, the menu bar
+    // sends it as a command.
+    void ItemChosen(int32_t command);
+    void PopupClosed();
     // Maps widget coordinates to the 640 x 480 game area.
     Point ToGame(double x, double y) const;
 
 private:
+    GtkWidget* BuildMenuBar(const Menu& menu);
+    GtkWidget* BuildMenuItem(const MenuItem& item);
+    void SetIcon(std::span<const uint8_t> png);
     bool QueryPointer(double& x, double& y, GdkModifierType& mask) const;
     bool WindowManagerRuns() const;
 
     GtkWidget* window_ = nullptr;
+    GtkWidget* box_ = nullptr;
+    GtkWidget* menuBar_ = nullptr;
     GtkWidget* area_ = nullptr;
+    GtkAccelGroup* accelGroup_ = nullptr;
+    GdkEvent* trigger_ = nullptr;  // the right-button press that opens the popup menu
+    int modalDepth_ = 0;
+    int32_t* popupChoice_ = nullptr;  // while the popup menu is open
+    GMainLoop* popupLoop_ = nullptr;
+    int menusShown_ = 0;
     cairo_surface_t* image_ = nullptr;
     std::deque<WindowEvent> events_;
     bool pressedSincePoll_ = false;

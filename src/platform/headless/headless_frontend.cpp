@@ -1,6 +1,66 @@
 #include "platform/headless/headless_frontend.h"
 
+#include <algorithm>
+
 namespace platform {
+
+namespace {
+
+bool MenuHas(const std::vector<MenuItem>& items, int32_t command) {
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::Command && item.id == command) return true;
+        if (item.kind == MenuItem::Kind::Popup && MenuHas(item.items, command)) return true;
+    }
+    return false;
+}
+
+// Check marks of a dialog's buttons, with auto radio buttons that clear the
+// rest of their group when one is clicked.
+class HeadlessDialog : public DialogHost {
+public:
+    explicit HeadlessDialog(const DialogTemplate& dialog) : dialog_(dialog) {}
+    void SetCheck(int32_t id, bool checked) override { checks_[id] = checked; }
+    bool GetCheck(int32_t id) const override {
+        const auto it = checks_.find(id);
+        return it != checks_.end() && it->second;
+    }
+    void EndDialog(int32_t result) override {
+        ended_ = true;
+        result_ = result;
+    }
+    bool Ended() const { return ended_; }
+    int32_t Result() const { return result_; }
+
+    // What a click on the control does to the check marks.
+    void Click(int32_t id) {
+        const auto& cs = dialog_.controls;
+        const auto it = std::find_if(cs.begin(), cs.end(), [&](const DialogControl& c) { return c.id == id; });
+        if (it == cs.end()) return;
+        if (it->kind == DialogControlKind::CheckBox) checks_[id] = !GetCheck(id);
+        if (it->kind != DialogControlKind::RadioButton) return;
+        auto first = it;
+        while (first != cs.begin() && !first->startsGroup) --first;
+        for (auto c = first; c != cs.end() && (c == first || !c->startsGroup); ++c)
+            if (c->kind == DialogControlKind::RadioButton) checks_[c->id] = c->id == id;
+    }
+    bool Has(int32_t id) const {
+        return std::any_of(dialog_.controls.begin(), dialog_.controls.end(),
+                           [&](const DialogControl& c) { return c.id == id; });
+    }
+    int32_t DefaultButton() const {
+        for (const DialogControl& c : dialog_.controls)
+            if (c.kind == DialogControlKind::DefaultPushButton) return c.id;
+        return 0;
+    }
+
+private:
+    const DialogTemplate& dialog_;
+    std::map<int32_t, bool> checks_;
+    bool ended_ = false;
+    int32_t result_ = -1;
+};
+
+}  // namespace
 
 uint16_t HeadlessFrontEnd::PollLeftButton() {
     uint16_t state = held_ ? 0x8000 : 0;
@@ -31,10 +91,102 @@ bool HeadlessFrontEnd::CursorPos(Point& out) {
     return true;
 }
 
-bool HeadlessFrontEnd::CreateMainWindow(const std::string& title) {
+bool HeadlessFrontEnd::CreateMainWindow(const std::string& title, const Menu& menu,
+                                        std::span<const uint8_t> iconPng) {
     if (failWindow_) return false;
     title_ = title;
+    menuBar_ = menu;
+    iconBytes_ = iconPng.size();
     windowExists_ = true;
+    return true;
+}
+
+void HeadlessFrontEnd::SetMenuBar(const Menu* menu) {
+    if (menu) {
+        menuBar_ = *menu;
+    } else {
+        menuBar_.reset();
+    }
+}
+
+void HeadlessFrontEnd::PressKey(const std::string& name) {
+    WindowEvent e;
+    e.kind = WindowEvent::Kind::Key;
+    e.text = name;
+    for (const Accelerator& a : accelerators_) {
+        if (AcceleratorName(a) != name) continue;
+        e.kind = WindowEvent::Kind::Command;
+        e.value = a.command;
+        e.text.clear();
+        break;
+    }
+    events_.push_back(std::move(e));
+}
+
+bool HeadlessFrontEnd::ChooseMenuItem(int32_t command) {
+    if (!windowExists_ || !menuBar_ || !MenuHas(menuBar_->popups, command)) return false;
+    WindowEvent e;
+    e.kind = WindowEvent::Kind::Command;
+    e.value = command;
+    events_.push_back(std::move(e));
+    return true;
+}
+
+void HeadlessFrontEnd::RightClick(Point p, int32_t command) {
+    pointer_ = p;
+    WindowEvent e;
+    e.kind = WindowEvent::Kind::RightButtonDown;
+    e.point = p;
+    events_.push_back(std::move(e));
+    popupChoices_.push_back(command);
+}
+
+int32_t HeadlessFrontEnd::TrackPopupMenu(const MenuItem& popup, Point) {
+    popups_.push_back(popup);
+    int32_t choice = 0;
+    if (!popupChoices_.empty()) {
+        choice = popupChoices_.front();
+        popupChoices_.pop_front();
+    }
+    if (choice == 0 || !MenuHas(popup.items, choice)) return 0;
+    // The item is picked with a left click that the menu, not the game,
+    // receives; the press still shows in the button's state.
+    pressedSincePoll_ = true;
+    return choice;
+}
+
+int32_t HeadlessFrontEnd::DialogBox(const DialogTemplate& dialog, const DialogProc& procedure) {
+    dialogs_.push_back(dialog.caption);
+    HeadlessDialog host(dialog);
+    procedure(host, DialogMessage::InitDialog, 0);
+    DialogAnswer answer;
+    if (!dialogAnswers_.empty()) {
+        answer = dialogAnswers_.front();
+        dialogAnswers_.pop_front();
+    }
+    for (const auto& [id, wanted] : answer.marks) {
+        if (host.Ended()) break;
+        if (!host.Has(id) || host.GetCheck(id) == wanted) continue;
+        host.Click(id);
+        procedure(host, DialogMessage::Command, id);
+    }
+    if (!host.Ended()) {
+        if (answer.endWithClose) {
+            procedure(host, DialogMessage::Close, 0);
+        } else {
+            const int32_t button = answer.button != 0 ? answer.button : host.DefaultButton();
+            procedure(host, DialogMessage::Command, button);
+        }
+    }
+    // A procedure that does not end its dialog would leave a player stuck in
+    // it; the close box always ends it.
+    if (!host.Ended()) procedure(host, DialogMessage::Close, 0);
+    return host.Result();
+}
+
+bool HeadlessFrontEnd::OpenInBrowser(const std::string& absolutePath) {
+    if (failBrowser_) return false;
+    browsed_.push_back(absolutePath);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <deque>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,14 +32,20 @@ public:
     uint16_t PollLeftButton() override;
     bool CursorPos(Point& out) override;
     PixelFormat WindowFormat() const override { return windowFormat_; }
-    bool CreateMainWindow(const std::string& title) override;
+    bool CreateMainWindow(const std::string& title, const Menu& menu, std::span<const uint8_t> iconPng) override;
     void ShowMainWindow() override;
     void DestroyMainWindow() override { windowExists_ = false; }
+    void SetMenuBar(const Menu* menu) override;
+    void LoadAccelerators(const std::vector<Accelerator>& table) override { accelerators_ = table; }
     void SetFullScreen(bool fullScreen) override { fullScreen_ = fullScreen; }
+    void MoveWindowTopLeft() override { ++movesTopLeft_; }
     Result Present(const Surface& frame) override;
     void ShowSystemCursor(bool show) override { cursorShown_ = show; }
     void AcceptDrops(bool accept) override { acceptDrops_ = accept; }
     MessageAnswer MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons) override;
+    int32_t TrackPopupMenu(const MenuItem& popup, Point at) override;
+    int32_t DialogBox(const DialogTemplate& dialog, const DialogProc& procedure) override;
+    bool OpenInBrowser(const std::string& absolutePath) override;
     bool PollEvent(WindowEvent& out) override;
     // Nothing else can queue an event, so waiting only lets virtual time
     // pass, a frame's worth at a time.
@@ -53,6 +61,26 @@ public:
     void ButtonUp();
     void Queue(WindowEvent event) { events_.push_back(std::move(event)); }
     void QueueAnswer(MessageAnswer answer) { answers_.push_back(answer); }
+    // A key press: a shortcut of the loaded table becomes its command, as
+    // the desktop's accelerators do; any other key arrives as a key.
+    void PressKey(const std::string& name);
+    // The player picks an item of the menu bar; nothing happens without a
+    // menu bar (full screen) or when the bar has no such item.
+    bool ChooseMenuItem(int32_t command);
+    // A right-button press at p; the popup menu that it opens is answered
+    // with command (0: dismissed without a choice).
+    void RightClick(Point p, int32_t command);
+    // How the player answers the next dialog: the marks wanted on its
+    // buttons (each one that differs is clicked, in order), then the button
+    // pressed (or endWithClose for the close box). Unscripted dialogs are
+    // answered with their default button.
+    struct DialogAnswer {
+        std::vector<std::pair<int32_t, bool>> marks;
+        int32_t button = 0;  // 0: the default push button
+        bool endWithClose = false;
+    };
+    void QueueDialogAnswer(DialogAnswer answer) { dialogAnswers_.push_back(std::move(answer)); }
+    void FailBrowser(bool fail) { failBrowser_ = fail; }
     void SetWindowFormat(PixelFormat f) { windowFormat_ = f; }
     void FailWindowCreation(bool fail) { failWindow_ = fail; }
     void LoseNextPresent() { loseNextPresent_ = true; }
@@ -74,6 +102,15 @@ public:
         MessageAnswer answer;
     };
     const std::vector<AskedMessage>& Messages() const { return messages_; }
+    // Each popup menu shown: its items, in order, as the player saw them.
+    const std::vector<MenuItem>& PopupsShown() const { return popups_; }
+    const std::vector<std::string>& DialogsShown() const { return dialogs_; }
+    const std::vector<std::string>& BrowserOpened() const { return browsed_; }
+    const Menu* MenuBar() const { return menuBar_ ? &*menuBar_ : nullptr; }
+    const std::vector<Accelerator>& Accelerators() const { return accelerators_; }
+    size_t IconBytes() const { return iconBytes_; }
+    bool Shown() const { return shown_; }
+    uint32_t MovesTopLeft() const { return movesTopLeft_; }
 
 private:
     uint32_t now_;
@@ -100,6 +137,16 @@ private:
     std::deque<WindowEvent> events_;
     std::deque<MessageAnswer> answers_;
     std::vector<AskedMessage> messages_;
+    std::optional<Menu> menuBar_;
+    std::vector<Accelerator> accelerators_;
+    size_t iconBytes_ = 0;
+    std::deque<int32_t> popupChoices_;
+    std::vector<MenuItem> popups_;
+    std::deque<DialogAnswer> dialogAnswers_;
+    std::vector<std::string> dialogs_;
+    std::vector<std::string> browsed_;
+    bool failBrowser_ = false;
+    uint32_t movesTopLeft_ = 0;
 };
 
 }  // namespace platform

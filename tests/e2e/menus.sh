@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The main window's commands on the real desktop: the startup dialog
+# answered with Return, every shortcut reaching its scene, Alt+Enter into
+# full screen and back with the game still drawing, a scene chosen from the
+# right-button menu, and Escape answered OK ending the process with 0.
+set -euo pipefail
+build="$1"
+source "$(dirname "$0")/common.bash"
+work="$(mktemp -d)"
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$work"
+POMURU_SCENE_LOG=1 "$build/pomuru-panel" >"$work/log" 2>&1 &
+pid=$!
+answer_startup_dialog
+
+wid="$(xdotool search --sync --limit 1 --name '^ぽむるパネル$')"
+xdotool windowactivate --sync "$wid" || true
+wait_for_log "$work/log" '^scene 1$'
+
+# Each shortcut of the table, with the scene it leads to.
+for pair in ctrl+m:2 ctrl+o:3 ctrl+s:4 ctrl+l:5 ctrl+p:6 ctrl+t:1; do
+  key="${pair%%:*}" scene="${pair##*:}"
+  : >"$work/log"
+  xdotool windowactivate --sync "$wid" || true
+  xdotool key --clearmodifiers "$key"
+  wait_for_log "$work/log" "^scene $scene\$"
+  echo "$key reached scene $scene"
+done
+
+# Something of the game is drawn where the pointer is: the sprite.
+drawn_near() {
+  for _ in $(seq 30); do
+    sleep 0.1
+    local lit
+    lit="$(import -window root -crop "40x40+$(($1 - 20))+$(($2 - 20))" -depth 8 txt:- | grep -c -v '#000000' || true)"
+    (( lit > 2 )) && return 0
+  done
+  return 1
+}
+xdotool windowactivate --sync "$wid" || true
+xdotool key --clearmodifiers alt+Return
+root_w="$(xwininfo -root | sed -n 's/.*Width: //p')"
+for _ in $(seq 50); do
+  w="$(xwininfo -id "$wid" | sed -n 's/.*Width: //p')"
+  [[ "$w" == "$root_w" ]] && break
+  sleep 0.1
+done
+[[ "$w" == "$root_w" ]] || { echo "no full screen: width $w"; exit 1; }
+xdotool mousemove 700 500
+drawn_near 700 500 || { echo "nothing drawn in full screen"; exit 1; }
+echo "full screen draws"
+# The shortcuts work without the menu bar too.
+: >"$work/log"
+xdotool key --clearmodifiers ctrl+m
+wait_for_log "$work/log" '^scene 2$'
+xdotool key --clearmodifiers alt+Return
+for _ in $(seq 50); do
+  w="$(xwininfo -id "$wid" | sed -n 's/.*Width: //p')"
+  [[ "$w" == 640 ]] && break
+  sleep 0.1
+done
+[[ "$w" == 640 ]] || { echo "not back in a window: width $w"; exit 1; }
+# Back in the window, at the top-left corner.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+(( X < 40 && Y < 60 )) || { echo "window at $X,$Y, not the corner"; exit 1; }
+xdotool mousemove --window "$wid" 300 300
+drawn_near $((X + 300)) $((Y + 300)) || { echo "nothing drawn back in the window"; exit 1; }
+echo "window draws again"
+
+# The right-button menu: its second item is セレクト画面... first go to the
+# title, then choose it.
+: >"$work/log"
+xdotool key --clearmodifiers ctrl+t
+wait_for_log "$work/log" '^scene 1$'
+: >"$work/log"
+xdotool mousemove --window "$wid" 200 200 click 3
+sleep 0.8
+# Down twice to セレクト画面, Return picks it.
+xdotool key Down Down Return
+wait_for_log "$work/log" '^scene 2$'
+echo "right-click menu chose the select scene"
+
+xdotool windowactivate --sync "$wid" || true
+xdotool key --clearmodifiers Escape
+question="$(xdotool search --sync --limit 1 --name '^終了$')"
+xdotool windowactivate --sync "$question" || true
+xdotool key Return
+wait_exit "$pid"
