@@ -259,6 +259,9 @@ bool GtkFrontEnd::CreateMainWindow(const std::string& title, const Menu& menu, s
     g_signal_connect(area_, "scroll-event", G_CALLBACK(OnScroll), this);
     g_signal_connect(area_, "draw", G_CALLBACK(OnDraw), this);
     g_signal_connect(area_, "drag-data-received", G_CALLBACK(OnDragData), this);
+    // The window exists for the desktop from now on, hidden until shown,
+    // so that the startup dialog has its owner.
+    gtk_widget_realize(window_);
     return true;
 }
 
