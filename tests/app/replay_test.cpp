@@ -62,6 +62,57 @@ TEST(ReplayScript, RejectsBadLinesWithNumberAndReason) {
     }
 }
 
+TEST(ReplayScript, DialogMenuAndPopupLines) {
+    const std::string text =
+        "dialog ok fullscreen emulation -effects +fps -sound -music\n"
+        "0 menu タイトル\n"
+        "10 menu 40013\n"
+        "20 rclick 100 200 セレクト画面\n"
+        "30 rclick 5 6\n";
+    app::ReplayScript s;
+    std::string error;
+    ASSERT_TRUE(app::ParseReplayScript(text, s, error)) << error;
+    EXPECT_TRUE(s.dialog.given);
+    EXPECT_EQ(s.dialog.button, 1005);
+    const std::vector<std::pair<int32_t, bool>> marks = {{1000, true}, {1004, true}, {1008, false},
+                                                         {1009, true}, {1011, false}, {1010, false}};
+    EXPECT_EQ(s.dialog.marks, marks);
+    ASSERT_EQ(s.commands.size(), 4u);
+    EXPECT_EQ(s.commands[0].command, 40003);
+    EXPECT_EQ(s.commands[1].command, 40013);
+    EXPECT_EQ(s.commands[2].command, 40005);
+    EXPECT_EQ(s.commands[2].x, 100);
+    EXPECT_EQ(s.commands[3].command, 0);
+
+    const struct {
+        const char* text;
+        const char* error;
+    } bad[] = {
+        {"dialog\n", "line 1: dialog takes ok, exit or close, then the settings"},
+        {"dialog maybe\n", "line 1: dialog takes ok, exit or close first, got 'maybe'"},
+        {"dialog ok +window\n", "line 1: unknown dialog setting '+window' (fullscreen, window, default, emulation, "
+                                "+/-effects, +/-fps, +/-sound, +/-music)"},
+        {"0 move 1 1\ndialog ok\n", "line 2: dialog must come before the timed lines"},
+        {"dialog ok\ndialog exit\n", "line 2: only one dialog line"},
+        {"0 menu 表示\n", "line 1: no menu item '表示'"},
+        {"0 rclick 1 2 99999\n", "line 1: no menu item '99999'"},
+    };
+    for (const auto& c : bad) {
+        app::ReplayScript b;
+        EXPECT_FALSE(app::ParseReplayScript(c.text, b, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(Replay, ExitInTheStartupDialogEndsAtOnceWithZero) {
+    app::ReplayScript s;
+    std::string error;
+    ASSERT_TRUE(app::ParseReplayScript("dialog exit\n0 shot never\n", s, error));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pomuru-replay-exit-never-written";
+    EXPECT_EQ(app::RunReplay(s, dir.string(), error), 0) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir / "never.png"));
+}
+
 TEST(Replay, WritesTheShotAsPng) {
     // Its own folder: other test runs may be writing shots at the same time.
     std::string pattern = (std::filesystem::temp_directory_path() / "pomuru-replay-XXXXXX").string();

@@ -27,13 +27,18 @@ for pair in ctrl+m:2 ctrl+o:3 ctrl+s:4 ctrl+l:5 ctrl+p:6 ctrl+t:1; do
   echo "$key reached scene $scene"
 done
 
-# Something of the game is drawn where the pointer is: the sprite.
+# The game still draws: the picture changes where the pointer (screen
+# coordinates) arrives, as the pointer sprite follows it.
+crop() { import -window root -crop "40x40+$(($1 - 20))+$(($2 - 20))" -depth 8 txt:- | md5sum; }
 drawn_near() {
+  xdotool mousemove $(($1 + 200)) $(($2 - 150))
+  sleep 0.3
+  local before
+  before="$(crop "$1" "$2")"
+  xdotool mousemove "$1" "$2"
   for _ in $(seq 30); do
     sleep 0.1
-    local lit
-    lit="$(import -window root -crop "40x40+$(($1 - 20))+$(($2 - 20))" -depth 8 txt:- | grep -c -v '#000000' || true)"
-    (( lit > 2 )) && return 0
+    [[ "$(crop "$1" "$2")" != "$before" ]] && return 0
   done
   return 1
 }
@@ -46,7 +51,6 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [[ "$w" == "$root_w" ]] || { echo "no full screen: width $w"; exit 1; }
-xdotool mousemove 700 500
 drawn_near 700 500 || { echo "nothing drawn in full screen"; exit 1; }
 echo "full screen draws"
 # The shortcuts work without the menu bar too.
@@ -63,12 +67,10 @@ done
 # Back in the window, at the top-left corner.
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 (( X < 40 && Y < 60 )) || { echo "window at $X,$Y, not the corner"; exit 1; }
-xdotool mousemove --window "$wid" 300 300
 drawn_near $((X + 300)) $((Y + 300)) || { echo "nothing drawn back in the window"; exit 1; }
 echo "window draws again"
 
-# The right-button menu: its second item is セレクト画面... first go to the
-# title, then choose it.
+# The right-button menu: from the title, its second item, セレクト画面.
 : >"$work/log"
 xdotool key --clearmodifiers ctrl+t
 wait_for_log "$work/log" '^scene 1$'
