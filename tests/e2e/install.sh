@@ -44,9 +44,15 @@ export XDG_DATA_HOME="$work/xdg"
 pid=$!
 xdotool search --all --sync --limit 1 --pid "$pid" --name '^ぽむるパネル$' >/dev/null
 # Answer the start-up dialog when there is one; the title follows.
-for _ in $(seq 30); do
-  [[ -s "$work/sound.raw" ]] && [[ $(stat -c %s "$work/sound.raw") -gt 400000 ]] && break
-  xdotool key --clearmodifiers Return 2>/dev/null || true
+# A loaded machine takes a while to load the soundfont after the sound
+# device has opened: wait for some seconds of output, not the first one.
+dialog_answered=0
+for _ in $(seq 100); do
+  [[ -s "$work/sound.raw" ]] && [[ $(stat -c %s "$work/sound.raw") -gt 1600000 ]] && break
+  if [[ $dialog_answered == 0 ]]; then
+    xdotool key --clearmodifiers Return 2>/dev/null || true
+    [[ -s "$work/sound.raw" ]] && dialog_answered=1
+  fi
   sleep 0.2
 done
 user="$XDG_DATA_HOME/pomuru-panel"
@@ -54,7 +60,7 @@ user="$XDG_DATA_HOME/pomuru-panel"
 [[ "$(readlink "$user/Sound")" == "$prefix/share/pomuru-panel/Sound" ]] || { echo "Sound/ not from the install"; exit 1; }
 [[ ! -e "$elsewhere/file" ]] || { echo "file/ was written into the working directory"; exit 1; }
 # Real samples, not silence: the music was found in the installed folder.
-loud="$(od -An -v -t d2 -w2 -N 400000 "$work/sound.raw" | awk '{ if ($1 > 300 || $1 < -300) n++ } END { print n + 0 }')"
+loud="$(od -An -v -t d2 -w2 -N 1600000 "$work/sound.raw" | awk '{ if ($1 > 300 || $1 < -300) n++ } END { print n + 0 }')"
 (( loud > 1000 )) || { echo "the installed game played no music ($loud loud samples)"; cat "$work/log"; exit 1; }
 kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""
 
