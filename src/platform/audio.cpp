@@ -27,9 +27,9 @@ constexpr uint64_t kMaxClipFrames = uint64_t{kOutputRate} * 600;
 // Music is mixed under the voice clips: with the game's songs this puts
 // their loudest passages 6 dB under the voices' (both measured as the RMS
 // of the loudest 400 ms), near enough to carry the screen and far enough
-// for every call to stand out. The songs' own peaks stay 7 dB under full
+// for every call to stand out. The songs' own peaks stay 6 dB under full
 // scale.
-constexpr double kMusicGain = 1.2;
+constexpr double kMusicGain = 1.27;
 constexpr int kRenderBlockFrames = 512;
 
 void PutLe16(std::vector<uint8_t>& out, uint32_t v) {

@@ -115,20 +115,22 @@ TEST(ShippedTunes, EachPassLastsAtLeastAMinute) {
     for (const char* name : kTunes) EXPECT_GE(PassSeconds(ReadFile(TunePath(name))), 60.0) << name;
 }
 
-// Over one pass both tunes are as loud as each other, within a decibel, and
-// 5 to 7 dB under the voice lines, so the calls stand out of the music
-// without the music turning thin.
+// Over one pass both tunes are as loud as each other, within a decibel at
+// their loudest and on the whole, and 5 to 7 dB under the voice lines, so
+// the calls stand out of the music without the music turning thin.
 TEST(ShippedTunes, SitTogetherUnderTheVoices) {
     const double voices = VoiceMedianDb();
-    std::vector<double> levels;
+    std::vector<double> loudest, whole;
     for (const char* name : kTunes) {
         const Rendered& r = Render(name);
         ASSERT_GE(r.mono.size(), r.passFrames) << name << " was not rendered";
-        levels.push_back(LoudestDb(std::vector<double>(r.mono.begin(), r.mono.begin() + long(r.passFrames))));
-        EXPECT_GE(voices - levels.back(), 5.0) << name;
-        EXPECT_LE(voices - levels.back(), 7.0) << name;
+        loudest.push_back(LoudestDb(std::vector<double>(r.mono.begin(), r.mono.begin() + long(r.passFrames))));
+        whole.push_back(RmsDb(r.mono, 0, r.passFrames));
+        EXPECT_GE(voices - loudest.back(), 5.0) << name;
+        EXPECT_LE(voices - loudest.back(), 7.0) << name;
     }
-    EXPECT_NEAR(levels[0], levels[1], 1.0);
+    EXPECT_NEAR(loudest[0], loudest[1], 1.0);
+    EXPECT_NEAR(whole[0], whole[1], 1.0);
 }
 
 // Around the restart no 50 ms is much quieter than the music around it,

@@ -390,7 +390,7 @@ void arpeggioBar(Track& t, int ch, const Harmony& h, int bar, int low, int veloc
 
 void composeMenu(const std::string& path) {
     constexpr int kBpm = 132;
-    constexpr int kLevel = 118;
+    constexpr int kLevel = 115;
     const Harmony h = parseHarmony(kMenuHarmony);
     const int bars = h.bars();
     const int end = bars * kBar;
