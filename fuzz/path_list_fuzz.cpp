@@ -16,7 +16,12 @@ namespace {
 // One working directory per process, holding file/, removed at exit.
 struct ScratchCwd {
     ScratchCwd() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pomuru_fuzz_list_XXXXXX").string();
+        // A deletion syncs its copy to the disk; in memory-backed /dev/shm
+        // that costs nothing, so the fuzzer runs at the speed of the code.
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "pomuru_fuzz_list_XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         dir = pattern;
         std::filesystem::create_directory(dir / "file");

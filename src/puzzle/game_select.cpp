@@ -45,7 +45,6 @@ constexpr uint32_t kFrameMode = 1;
 constexpr uint32_t kUpHeldBit = 2;
 constexpr uint32_t kDownHeldBit = 4;
 
-constexpr Rect kBallButton{128, 32, 160, 64};
 constexpr Rect kDarkBall{96, 32, 128, 64};
 constexpr Rect kRedBall{64, 64, 96, 96};
 
