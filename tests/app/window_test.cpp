@@ -368,3 +368,38 @@ TEST(Help, ThePageShipsBesideTheSounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the game's own clips and a sound device: which requests load a clip.
+TEST(MenuCommands, VoiceClipsOfTheCommandsAndASilentEscape) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(POMURU_SOURCE_DIR "/assets");
+    {
+        Started g;
+        if (!g.game.sound.SoundDevice) GTEST_SKIP() << "no sound device";
+        auto slot = [&] { return g.game.sound.EffectSlot1.get(); };
+        const auto* start = slot();
+        g.fe.PressKey("Escape");  // asked silently, cancelled
+        g.Frame();
+        EXPECT_EQ(slot(), start);
+        g.Command(r::kCmdTitle);  // already there: nothing
+        EXPECT_EQ(slot(), start);
+        g.Command(r::kCmdSelect);
+        const auto* voice = slot();
+        EXPECT_NE(voice, nullptr);
+        EXPECT_NE(voice, start);
+        g.Command(r::kCmdSelect);  // already there: nothing
+        EXPECT_EQ(slot(), voice);
+        // The goodbye, then the tick reloaded into the slot.
+        g.fe.Queue(Event(platform::WindowEvent::Kind::Close));
+        g.Frame();
+        EXPECT_NE(slot(), voice);
+        EXPECT_NE(slot(), nullptr);
+        EXPECT_EQ(g.fe.Messages().size(), 2u);
+    }
+    std::filesystem::current_path(previous);
+}
+
+}  // namespace
