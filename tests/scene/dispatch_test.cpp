@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/draw.h"
+#include "resources/menu.h"
 #include "scene/dispatch.h"
 #include "scene/restore.h"
 #include "support/headless_game.h"
@@ -122,6 +123,23 @@ TEST(RunFrame, TransitionFramesSetBusyAndRunNoTick) {
     g.Frame();
     EXPECT_EQ(g.game.shell.TransitionBusy, 0u);
     EXPECT_EQ(g.game.scenes.TransitionActive, 0u);
+    EXPECT_EQ(g.game.shell.CurrentScene, SceneId::Select);
+}
+
+TEST(RunFrame, MenuCommandsWaitForTheChangeToEnd) {
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    platform::WindowEvent command;
+    command.kind = platform::WindowEvent::Kind::Command;
+    command.value = resources::kCmdSelect;
+    g.Frame();  // the first frame begins the change into the title
+    ASSERT_EQ(g.game.shell.TransitionBusy, 1u);
+    g.fe.Queue(command);
+    g.Frame();
+    EXPECT_EQ(g.game.shell.CurrentScene, SceneId::Start) << "ignored during the transition";
+    for (int frames = 0; g.game.shell.TransitionBusy != 0 && frames < 600; ++frames) g.Frame();
+    g.fe.Queue(command);
+    g.Frame();
     EXPECT_EQ(g.game.shell.CurrentScene, SceneId::Select);
 }
 
