@@ -108,7 +108,8 @@ void BM_DecodeJpegToDib(benchmark::State& state) {
     const std::string& path = Picture().path;
     for (auto _ : state) {
         gfx::DibBlocks dib;
-        if (!gfx::DecodeJpegToDib(path, dib)) {
+        shared::Trace trace;
+        if (!gfx::DecodeJpegToDib(path, dib, trace)) {
             state.SkipWithError("picture did not decode");
             return;
         }
@@ -124,8 +125,9 @@ void BM_LoadImageToSurface(benchmark::State& state) {
     display.DisplayDevice->format = state.range(0) == 0 ? platform::PixelFormat::Rgb565
                                                         : platform::PixelFormat::Xrgb8888;
     const std::string& path = Picture().path;
+    shared::Trace trace;
     for (auto _ : state) {
-        gfx::SurfacePtr surface = gfx::LoadImageToSurface(display, path, platform::MemoryPlacement::Video);
+        gfx::SurfacePtr surface = gfx::LoadImageToSurface(display, path, platform::MemoryPlacement::Video, trace);
         if (!surface) {
             state.SkipWithError("picture did not load");
             return;

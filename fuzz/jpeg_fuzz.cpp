@@ -10,10 +10,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fuzzing::ScratchFile scratch(".jpg");
     const std::string& path = fuzzing::WriteScratch(scratch, data, size);
 
+    static shared::Trace trace;
+    trace.echo = false;
+    trace.lines.clear();
     gfx::Display display;
     display.DisplayDevice = std::make_unique<gfx::Device>();
     display.DisplayDevice->format = platform::PixelFormat::Rgb565;
-    const gfx::SurfacePtr surface = gfx::LoadImageToSurface(display, path, platform::MemoryPlacement::Video);
+    const gfx::SurfacePtr surface = gfx::LoadImageToSurface(display, path, platform::MemoryPlacement::Video, trace);
     if (surface && (surface->Width() != gfx::kScreenWidth || surface->Height() != gfx::kScreenHeight)) std::abort();
     return 0;
 }

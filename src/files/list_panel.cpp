@@ -84,7 +84,7 @@ bool RestorePreview(app::Game& game, const std::string& path) {
     gfx::Display& d = game.display;
     game.files.panel.PreviewSource = path.substr(0, scene::kMaxPath);
     d.WorkSurface.reset();
-    d.WorkSurface = gfx::LoadImageToSurface(d, game.files.panel.PreviewSource, MemoryPlacement::Video);
+    d.WorkSurface = gfx::LoadImageToSurface(d, game.files.panel.PreviewSource, MemoryPlacement::Video, game.trace);
     if (d.WorkSurface) return true;
     d.WorkSurface = BlackSurface(d);
     if (d.WorkSurface) return true;
@@ -104,7 +104,7 @@ platform::SurfacePtr RndFile_LoadImage(app::Game& game) {
     const uint32_t index = view.PathCount == 0 ? 0 : shared::NextRandom(game.random) % view.PathCount;
     std::string& out = game.scenes.BackgroundPath;
     if (ReadPathEntry(index, out)) {
-        gfx::SurfacePtr picture = gfx::LoadImageToSurface(game.display, out, MemoryPlacement::Video);
+        gfx::SurfacePtr picture = gfx::LoadImageToSurface(game.display, out, MemoryPlacement::Video, game.trace);
         if (picture) return picture;
     }
     gfx::SurfacePtr black = BlackSurface(game.display);

@@ -1,6 +1,8 @@
 #include "gfx/image.h"
 
 #include <cctype>
+#include <climits>
+#include <fstream>
 #include <optional>
 
 #include "gfx/draw.h"
@@ -13,25 +15,28 @@ namespace gfx {
 
 namespace {
 
-PixelOrder OrderOf(const DibInfo& info) {
-    return info.bitCount == 8 ? PixelOrder::Indexed : info.bitCount == 32 ? PixelOrder::Bgrx : PixelOrder::Bgr;
+// The target surface, which every load holds besides the picture.
+constexpr uint64_t kSurfaceBytes = uint64_t{kScreenWidth} * kScreenHeight * 4;
+
+void TraceStretchFailure(shared::Trace& trace, platform::Result result) {
+    switch (result) {
+    case platform::Result::Ok: return;
+    case platform::Result::SurfaceLost:
+        shared::DiagnosticTrace(trace, "StretchDIBits: サーフェイスがロックできないため、絵を描けませんでした。");
+        return;
+    case platform::Result::InvalidRect:
+    case platform::Result::InvalidParams:
+        shared::DiagnosticTrace(trace, "StretchDIBits: 描画先の矩形が不正なため、絵を描けませんでした。");
+        return;
+    }
 }
 
-PictureRows RowsOf(const DibBlocks& dib) {
-    const DibInfo info = ReadDibInfo(dib);
-    PictureRows rows;
-    const bool known = info.bitCount == 24 || info.bitCount == 32 || (info.bitCount == 8 && info.palette);
-    if (!known || !dib.pixels || info.width <= 0 || info.height <= 0 ||
-        uint64_t{info.stride} * static_cast<uint32_t>(info.height) > dib.pixelBytes)
-        return rows;
-    // Bottom-up: the picture's top row is the block's last.
-    rows.top = dib.pixels.get() + static_cast<size_t>(info.height - 1) * info.stride;
-    rows.step = -static_cast<ptrdiff_t>(info.stride);
-    rows.width = info.width;
-    rows.height = info.height;
-    rows.order = OrderOf(info);
-    rows.palette = info.palette;
-    return rows;
+// What fitting a picture of that size onto the screen holds.
+uint64_t FittingBytes(int32_t width, int32_t height, PixelOrder order) {
+    if (width == kScreenWidth && height == kScreenHeight) return kSurfaceBytes;
+    Rect fit;
+    FitRectangle(fit, kScreenWidth, kScreenHeight, width, height);
+    return kSurfaceBytes + AreaAverager::BytesFor(width, height, order, fit.Width(), fit.Height());
 }
 
 PictureRows RowsOf(const platform::DecodedBitmap& bitmap) {
@@ -44,61 +49,123 @@ PictureRows RowsOf(const platform::DecodedBitmap& bitmap) {
     return rows;
 }
 
-SurfacePtr FitBitmap(Display& display, const PictureRows& picture, platform::MemoryPlacement placement) {
+SurfacePtr FitBitmap(Display& display, const PictureRows& picture, platform::MemoryPlacement placement,
+                     shared::Trace& trace) {
     if (!picture.top) return nullptr;
     SurfacePtr surface = CreatePlainSurface(display, kScreenWidth, kScreenHeight, placement);
     if (!surface) return nullptr;
     if (picture.width == kScreenWidth && picture.height == kScreenHeight) {
-        if (!CopyPictureToSurface(*surface, 0, 0, picture)) return nullptr;
+        if (CopyPictureToSurface(*surface, 0, 0, picture) != platform::Result::Ok) return nullptr;
         return surface;
     }
     FillSurfaceRect(*surface, nullptr, 0x000000);
     Rect r;
     FitRectangle(r, kScreenWidth, kScreenHeight, picture.width, picture.height);
     // A picture that shrinks to nothing along one side leaves just the black.
-    StretchPictureToSurface(*surface, r, picture);
+    if (r.Width() > 0 && r.Height() > 0) TraceStretchFailure(trace, StretchPictureToSurface(*surface, r, picture));
     return surface;
 }
 
-// A picture to be scaled is averaged row by row as it is decoded; one of
-// the screen's size is copied from the block afterwards.
-struct FitWhileDecoding : DibRowSink {
-    std::optional<AreaAverager> averager;
-    Rect fit;
+// The decoded rows go straight on: onto the surface for a picture of the
+// screen's size, into the averaging for any other, so that no block of the
+// whole picture is held.
+class FitWhileDecoding : public JpegRowSink {
+public:
+    FitWhileDecoding(Display& display, platform::MemoryPlacement placement)
+        : display_(display), placement_(placement) {}
 
-    void BeginRows(const DibInfo& info) override {
-        if (info.width == kScreenWidth && info.height == kScreenHeight) return;
-        FitRectangle(fit, kScreenWidth, kScreenHeight, info.width, info.height);
-        if (fit.Width() <= 0 || fit.Height() <= 0) return;
-        averager.emplace(info.width, info.height, OrderOf(info), info.palette, fit.Width(), fit.Height());
+    uint64_t BytesFor(const JpegLayout& layout) const override {
+        return FittingBytes(layout.width, layout.height, layout.order);
     }
+
+    bool BeginRows(const JpegLayout& layout) override {
+        layout_ = layout;
+        if (layout.width == kScreenWidth && layout.height == kScreenHeight) {
+            surface_ = CreatePlainSurface(display_, kScreenWidth, kScreenHeight, placement_);
+            return surface_ != nullptr;
+        }
+        FitRectangle(fit_, kScreenWidth, kScreenHeight, layout.width, layout.height);
+        if (fit_.Width() > 0 && fit_.Height() > 0)
+            averager_.emplace(layout.width, layout.height, layout.order, layout.palette, fit_.Width(), fit_.Height());
+        return true;
+    }
+
     void Row(const uint8_t* row) override {
-        if (averager) averager->AddRow(row);
+        if (averager_) {
+            averager_->AddRow(row);
+        } else if (surface_ && copyResult_ == platform::Result::Ok) {
+            PictureRows one{row, 0, layout_.width, 1, layout_.order, layout_.palette};
+            copyResult_ = CopyPictureToSurface(*surface_, 0, nextRow_++, one);
+        }
     }
-};
 
-SurfacePtr LoadJpeg(Display& display, const std::string& path, platform::MemoryPlacement placement) {
-    DibBlocks dib;
-    FitWhileDecoding fitting;
-    if (!DecodeJpegToDib(path, dib, &fitting) || !dib.header) return nullptr;
-    const PictureRows rows = RowsOf(dib);
-    if (!rows.top) return nullptr;
-    SurfacePtr surface = CreatePlainSurface(display, kScreenWidth, kScreenHeight, placement);
-    if (!surface) return nullptr;
-    if (rows.width == kScreenWidth && rows.height == kScreenHeight) {
-        // Without a drawing context the surface comes back without the picture.
-        CopyPictureToSurface(*surface, 0, 0, rows);
+    // Without a drawing context the surface comes back without the picture.
+    SurfacePtr Finish(shared::Trace& trace) {
+        if (surface_) {
+            TraceStretchFailure(trace, copyResult_);
+            return std::move(surface_);
+        }
+        SurfacePtr surface = CreatePlainSurface(display_, kScreenWidth, kScreenHeight, placement_);
+        if (!surface) return nullptr;
+        FillSurfaceRect(*surface, nullptr, 0x000000);
+        if (averager_) TraceStretchFailure(trace, averager_->DrawTo(*surface, fit_.left, fit_.top));
         return surface;
     }
-    FillSurfaceRect(*surface, nullptr, 0x000000);
-    if (fitting.averager) fitting.averager->DrawTo(*surface, fitting.fit.left, fitting.fit.top);
-    return surface;
+
+private:
+    Display& display_;
+    platform::MemoryPlacement placement_;
+    JpegLayout layout_;
+    Rect fit_;
+    std::optional<AreaAverager> averager_;
+    SurfacePtr surface_;
+    int32_t nextRow_ = 0;
+    platform::Result copyResult_ = platform::Result::Ok;
+};
+
+SurfacePtr LoadJpeg(Display& display, const std::string& path, platform::MemoryPlacement placement,
+                    shared::Trace& trace) {
+    FitWhileDecoding fitting(display, placement);
+    if (!DecodeJpeg(path, fitting, trace)) return nullptr;
+    return fitting.Finish(trace);
 }
 
-SurfacePtr LoadBitmapFile(Display& display, const std::string& path, platform::MemoryPlacement placement) {
+// The loader holds the whole bitmap, so its declared size is held to what
+// the budget leaves beside the fitting; false (traced) when it cannot be.
+bool BitmapLimitsFor(std::span<const uint8_t> head, const std::string& name, shared::Trace& trace,
+                     platform::BitmapLimits& limits) {
+    limits = {kMaxPicturePixels, kPictureMemoryBudget};
+    uint32_t width = 0, height = 0;
+    // Headers that declare no size are left to the loader to refuse.
+    if (!platform::BitmapDeclaredSize(head, width, height)) return true;
+    const uint64_t pixels = uint64_t{width} * height;
+    const uint64_t ours = pixels > kMaxPicturePixels || width > INT32_MAX || height > INT32_MAX
+                              ? 0
+                              : FittingBytes(static_cast<int32_t>(width), static_cast<int32_t>(height),
+                                             PixelOrder::Rgbx);
+    const uint64_t block = platform::BitmapBlockBytes(head, width, height);
+    if (pixels <= kMaxPicturePixels && ours + block <= kPictureMemoryBudget) {
+        limits.maxBlockBytes = kPictureMemoryBudget - ours;
+        return true;
+    }
+    shared::DiagnosticTrace(trace, "LoadImageToSurface: ビットマップ (" + std::to_string(width) + " x " +
+                                       std::to_string(height) + ") に要るメモリが上限の " +
+                                       std::to_string(kPictureMemoryBudget >> 20) +
+                                       " MB を超えるため、読み込みません (" + name + ")");
+    return false;
+}
+
+SurfacePtr LoadBitmapFile(Display& display, const std::string& path, platform::MemoryPlacement placement,
+                          shared::Trace& trace) {
+    uint8_t head[64] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    platform::BitmapLimits limits;
+    if (!BitmapLimitsFor(std::span<const uint8_t>(head, static_cast<size_t>(in.gcount())), path, trace, limits))
+        return nullptr;
     platform::DecodedBitmap bitmap;
-    if (!platform::DecodeBitmapFile(path, kMaxPicturePixels, bitmap)) return nullptr;
-    return FitBitmap(display, RowsOf(bitmap), placement);
+    if (!platform::DecodeBitmapFile(path, limits, bitmap)) return nullptr;
+    return FitBitmap(display, RowsOf(bitmap), placement, trace);
 }
 
 }  // namespace
@@ -129,11 +196,12 @@ void FitRectangle(Rect& out, int32_t width, int32_t height, int32_t w, int32_t h
     }
 }
 
-SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platform::MemoryPlacement placement) {
+SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platform::MemoryPlacement placement,
+                              shared::Trace& trace) {
     if (!display.DisplayDevice || path.empty()) return nullptr;
     switch (PictureKindOf(path)) {
-    case PictureKind::Jpeg: return LoadJpeg(display, path, placement);
-    case PictureKind::Bitmap: return LoadBitmapFile(display, path, placement);
+    case PictureKind::Jpeg: return LoadJpeg(display, path, placement, trace);
+    case PictureKind::Bitmap: return LoadBitmapFile(display, path, placement, trace);
     // No GIF decoder exists.
     case PictureKind::Gif:
     case PictureKind::None: return nullptr;
@@ -142,17 +210,20 @@ SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platfor
 }
 
 SurfacePtr LoadBitmapBytesToSurface(Display& display, std::span<const uint8_t> bytes,
-                                    platform::MemoryPlacement placement) {
+                                    platform::MemoryPlacement placement, shared::Trace& trace) {
     if (!display.DisplayDevice) return nullptr;
+    platform::BitmapLimits limits;
+    if (!BitmapLimitsFor(bytes, "メモリ上のビットマップ", trace, limits)) return nullptr;
     platform::DecodedBitmap bitmap;
-    if (!platform::DecodeBitmapBytes(bytes, kMaxPicturePixels, bitmap)) return nullptr;
-    return FitBitmap(display, RowsOf(bitmap), placement);
+    if (!platform::DecodeBitmapBytes(bytes, limits, bitmap)) return nullptr;
+    return FitBitmap(display, RowsOf(bitmap), placement, trace);
 }
 
-SurfacePtr LoadResourceToSurface(Display& display, int resourceId, platform::MemoryPlacement placement) {
+SurfacePtr LoadResourceToSurface(Display& display, int resourceId, platform::MemoryPlacement placement,
+                                 shared::Trace& trace) {
     const std::span<const uint8_t> bytes = resources::BitmapResource(resourceId);
     if (bytes.empty()) return nullptr;
-    return LoadBitmapBytesToSurface(display, bytes, placement);
+    return LoadBitmapBytesToSurface(display, bytes, placement, trace);
 }
 
 }  // namespace gfx

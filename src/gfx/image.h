@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gfx/display.h"
+#include "shared/trace.h"
 
 namespace gfx {
 
@@ -22,12 +23,17 @@ PictureKind PictureKindOf(const std::string& path);
 void FitRectangle(Rect& out, int32_t width, int32_t height, int32_t w, int32_t h);
 
 // None for a missing, unreadable, undecodable or oversized picture and for
-// kinds without a decoder (GIF).
-SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platform::MemoryPlacement placement);
+// kinds without a decoder (GIF). A picture is refused when it would need
+// more than the memory budget of a load (gfx/jpeg.h) or more pixels than
+// the ceiling; the refusal, the JPEG library's complaints and a failed
+// stretch go to the trace.
+SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platform::MemoryPlacement placement,
+                              shared::Trace& trace);
 // The bitmap resource with the given number (112, the sprite atlas), or none.
-SurfacePtr LoadResourceToSurface(Display& display, int resourceId, platform::MemoryPlacement placement);
+SurfacePtr LoadResourceToSurface(Display& display, int resourceId, platform::MemoryPlacement placement,
+                                 shared::Trace& trace);
 // A bitmap file held in memory, loaded as a bitmap file would be.
 SurfacePtr LoadBitmapBytesToSurface(Display& display, std::span<const uint8_t> bytes,
-                                    platform::MemoryPlacement placement);
+                                    platform::MemoryPlacement placement, shared::Trace& trace);
 
 }  // namespace gfx

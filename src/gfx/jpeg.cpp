@@ -18,10 +18,13 @@ namespace gfx {
 
 namespace {
 
-// Progressive files make the library walk the whole picture once per scan;
-// a few hundred bytes of scans over a large picture would otherwise take
-// minutes. Real encoders write a dozen or so.
-constexpr int kMaxScans = 500;
+// Besides its pools the library keeps a few rows of samples per component
+// for upsampling and colour conversion; this many bytes a pixel of width
+// covers them with room to spare.
+constexpr uint64_t kLibraryBytesPerColumn = 256;
+constexpr uint64_t kLibraryFixedBytes = uint64_t{1} << 20;
+
+enum class Refusal : uint8_t { None, Library, Memory, Time };
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -29,57 +32,178 @@ struct ErrorManager {
 };
 
 // Everything the library touches during a decode. Plain data only: it sits
-// in the caller's frame, and the library escapes from its errors by
-// longjmp into the two phase functions below.
+// on the heap, owned by the caller's frame, and the library escapes from
+// its errors by longjmp into the two phase functions below.
 struct JpegJob {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
     jpeg_progress_mgr progress;
     bool inverted;  // four-component samples stored as 255 - ink
+    // The budget as it stands: what the consumer holds and what the
+    // library has asked for through its allocation methods.
+    uint64_t ours;
+    uint64_t counted;
+    // Coefficient block visits of the scans absorbed so far.
+    bool countingScans;
+    uint64_t blockVisits;
+    Refusal refusal;
+    char message[JMSG_LENGTH_MAX];  // the library's complaint, fatal or the first warning
+    // The library's own allocation methods, called on after counting.
+    void* (*allocSmall)(j_common_ptr, int, size_t);
+    void* (*allocLarge)(j_common_ptr, int, size_t);
+    JSAMPARRAY (*allocSarray)(j_common_ptr, int, JDIMENSION, JDIMENSION);
+    JBLOCKARRAY (*allocBarray)(j_common_ptr, int, JDIMENSION, JDIMENSION);
 };
 
+JpegJob& JobOf(j_common_ptr cinfo) { return *static_cast<JpegJob*>(cinfo->client_data); }
+
+[[noreturn]] void Escape(j_common_ptr cinfo, Refusal why) {
+    JpegJob& job = JobOf(cinfo);
+    job.refusal = why;
+    std::longjmp(job.err.escape, 1);
+}
+
 [[noreturn]] void EscapeOnError(j_common_ptr cinfo) {
-    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    std::longjmp(err->escape, 1);
+    JpegJob& job = JobOf(cinfo);
+    (*cinfo->err->format_message)(cinfo, job.message);
+    Escape(cinfo, Refusal::Library);
 }
 
-// A picture with a damaged stretch still shows what could be decoded; the
-// library's complaints about it have no one to read them.
-void DiscardMessage(j_common_ptr) {}
-
-void LimitScans(j_common_ptr cinfo) {
-    if (!cinfo->is_decompressor) return;
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) EscapeOnError(cinfo);
+// The first warning about a damaged file is kept for the trace; the
+// library's progress notes are of no interest.
+void KeepFirstWarning(j_common_ptr cinfo, int level) {
+    if (level >= 0 || cinfo->err->num_warnings++ > 0) return;
+    (*cinfo->err->format_message)(cinfo, JobOf(cinfo).message);
 }
 
-// The two phase functions hold only trivially destructible locals, so a
-// longjmp out of the library skips no destructor. Everything they change
-// lives in *job, outside their frames, and keeps its value after a jump.
-bool StartDecode(JpegJob* job, std::FILE* file) {
+void Count(j_common_ptr cinfo, uint64_t bytes) {
+    JpegJob& job = JobOf(cinfo);
+    job.counted += bytes;
+    if (job.ours + job.counted > kPictureMemoryBudget) Escape(cinfo, Refusal::Memory);
+}
+
+void* CountedSmall(j_common_ptr cinfo, int pool, size_t bytes) {
+    Count(cinfo, bytes);
+    return JobOf(cinfo).allocSmall(cinfo, pool, bytes);
+}
+
+void* CountedLarge(j_common_ptr cinfo, int pool, size_t bytes) {
+    Count(cinfo, bytes);
+    return JobOf(cinfo).allocLarge(cinfo, pool, bytes);
+}
+
+JSAMPARRAY CountedSarray(j_common_ptr cinfo, int pool, JDIMENSION samples, JDIMENSION rows) {
+    Count(cinfo, uint64_t{samples} * rows * sizeof(JSAMPLE) + uint64_t{rows} * sizeof(JSAMPROW));
+    return JobOf(cinfo).allocSarray(cinfo, pool, samples, rows);
+}
+
+JBLOCKARRAY CountedBarray(j_common_ptr cinfo, int pool, JDIMENSION blocks, JDIMENSION rows) {
+    Count(cinfo, uint64_t{blocks} * rows * sizeof(JBLOCK) + uint64_t{rows} * sizeof(JBLOCKROW));
+    return JobOf(cinfo).allocBarray(cinfo, pool, blocks, rows);
+}
+
+// Called for every row of blocks the library absorbs from a scan (and
+// between them): each costs the blocks of the scan's components in it.
+void CountScanWork(j_common_ptr common) {
+    if (!common->is_decompressor) return;
+    JpegJob& job = JobOf(common);
+    if (!job.countingScans) return;
+    const jpeg_decompress_struct& cinfo = job.cinfo;
+    uint64_t blocks = 0;
+    for (int i = 0; i < cinfo.comps_in_scan && i < MAX_COMPS_IN_SCAN; ++i) {
+        const jpeg_component_info* c = cinfo.cur_comp_info[i];
+        if (c) blocks += uint64_t{c->width_in_blocks} * static_cast<uint32_t>(c->v_samp_factor);
+    }
+    job.blockVisits += blocks;
+    if (job.blockVisits > kMaxScanBlockVisits) Escape(common, Refusal::Time);
+}
+
+// Files of several scans keep every coefficient of the picture: two bytes
+// a sample of each component, rounded out to whole blocks of its MCUs.
+uint64_t CoefficientBytes(const jpeg_decompress_struct& cinfo) {
+    if (!jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo))) return 0;
+    uint64_t bytes = 0;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        const jpeg_component_info& c = cinfo.comp_info[i];
+        const uint64_t h = static_cast<uint32_t>(c.h_samp_factor), v = static_cast<uint32_t>(c.v_samp_factor);
+        const uint64_t across = (uint64_t{c.width_in_blocks} + h - 1) / h * h;
+        const uint64_t down = (uint64_t{c.height_in_blocks} + v - 1) / v * v;
+        bytes += across * down * sizeof(JBLOCK);
+    }
+    return bytes;
+}
+
+const uint8_t* GreyPalette() {
+    static const struct Table {
+        uint8_t entries[kDibGreyPaletteSize];
+        Table() {
+            for (size_t i = 0; i < 256; ++i) {
+                entries[4 * i] = entries[4 * i + 1] = entries[4 * i + 2] = static_cast<uint8_t>(i);
+                entries[4 * i + 3] = 0;
+            }
+        }
+    } table;
+    return table.entries;
+}
+
+JpegLayout LayoutOf(const jpeg_decompress_struct& cinfo) {
+    JpegLayout layout;
+    layout.width = static_cast<int32_t>(cinfo.image_width);
+    layout.height = static_cast<int32_t>(cinfo.image_height);
+    // Every decompression parameter stays at its default: grey stays grey,
+    // three components come out as red, green, blue and four as inks.
+    const int n = cinfo.num_components;
+    layout.components = n == 1 || n == 3 || n == 4 ? n : 0;
+    layout.order = layout.components == 1 ? PixelOrder::Indexed
+                   : layout.components == 4 ? PixelOrder::Bgrx
+                                            : PixelOrder::Rgb;
+    if (layout.components == 1) layout.palette = GreyPalette();
+    return layout;
+}
+
+// Header phase: everything up to the start of decompression. The phase
+// functions hold only trivially destructible locals, so a longjmp out of
+// the library skips no destructor; what they change lives in *job.
+bool ReadHeader(JpegJob* job, std::FILE* file) {
     job->cinfo.err = jpeg_std_error(&job->err.pub);
     job->err.pub.error_exit = EscapeOnError;
-    job->err.pub.output_message = DiscardMessage;
+    job->err.pub.emit_message = KeepFirstWarning;
+    job->cinfo.client_data = job;
     if (setjmp(job->err.escape) != 0) return false;
 
     jpeg_create_decompress(&job->cinfo);
-    // The library's own working memory (a progressive picture keeps all
-    // its coefficients) is held to the same bound as the pixel block.
-    job->cinfo.mem->max_memory_to_use = static_cast<long>(kMaxPictureBytes);
-    job->progress.progress_monitor = LimitScans;
+    jpeg_memory_mgr* mem = job->cinfo.mem;
+    job->allocSmall = mem->alloc_small;
+    job->allocLarge = mem->alloc_large;
+    job->allocSarray = mem->alloc_sarray;
+    job->allocBarray = mem->alloc_barray;
+    mem->alloc_small = CountedSmall;
+    mem->alloc_large = CountedLarge;
+    mem->alloc_sarray = CountedSarray;
+    mem->alloc_barray = CountedBarray;
+    job->progress.progress_monitor = CountScanWork;
     job->cinfo.progress = &job->progress;
     jpeg_stdio_src(&job->cinfo, file);
-    if (jpeg_read_header(&job->cinfo, TRUE) != JPEG_HEADER_OK) return false;
-    if (uint64_t{job->cinfo.image_width} * job->cinfo.image_height > kMaxPicturePixels) return false;
+    return jpeg_read_header(&job->cinfo, TRUE) == JPEG_HEADER_OK;
+}
+
+bool StartDecode(JpegJob* job) {
+    if (setjmp(job->err.escape) != 0) return false;
+    // The coefficient arrays of a file of several scans are taken where
+    // the allocation methods cannot see them; this limit is what holds
+    // them, with the rest of the library's memory, inside the budget.
+    job->cinfo.mem->max_memory_to_use = static_cast<long>(kPictureMemoryBudget - job->ours);
     job->inverted = job->cinfo.saw_Adobe_marker != 0;
+    // A file of several scans is absorbed whole here.
+    job->countingScans = true;
     jpeg_start_decompress(&job->cinfo);
+    job->countingScans = false;
     return true;
 }
 
-// Colour rows come from the library as red, green, blue; the block keeps
-// them in bitmap order. Four-component samples are printing inks, turned
-// into the colour they print as. Rows are decoded into one small row that
-// stays in the cache and copied from there, which is faster than letting
-// the library write straight into the block and reordering it in place.
+// Colour rows come from the library as red, green, blue and go on so; the
+// bitmap block keeps them in bitmap order. Four-component samples are
+// printing inks, turned into the colour they print as.
 #ifdef POMURU_RGB_SHUFFLE
 // Five pixels per step; each 16-byte store's last byte is rewritten by the
 // next step, so the loop stops a whole store short of the row's end.
@@ -94,83 +218,50 @@ __attribute__((target("ssse3"))) uint32_t SwapRedBlueShuffled(const uint8_t* src
 }
 #endif
 
-void StoreInDibOrder(const uint8_t* src, uint8_t* dst, uint32_t width, int components, bool inverted) {
-    if (components == 1) {
-        std::memcpy(dst, src, width);
-    } else if (components == 3) {
-        uint32_t done = 0;
+void SwapRedBlue(const uint8_t* src, uint8_t* dst, uint32_t width) {
+    uint32_t done = 0;
 #ifdef POMURU_RGB_SHUFFLE
-        if (__builtin_cpu_supports("ssse3")) done = SwapRedBlueShuffled(src, dst, width);
+    if (__builtin_cpu_supports("ssse3")) done = SwapRedBlueShuffled(src, dst, width);
 #endif
-        src += 3 * static_cast<size_t>(done);
-        dst += 3 * static_cast<size_t>(done);
-        for (uint32_t x = done; x < width; ++x, src += 3, dst += 3) {
-            dst[0] = src[2];
-            dst[1] = src[1];
-            dst[2] = src[0];
-        }
-    } else {
-        for (uint32_t x = 0; x < width; ++x, src += 4, dst += 4) {
-            uint32_t c = src[0], m = src[1], y = src[2], k = src[3];
-            if (!inverted) {
-                c = 255 - c;
-                m = 255 - m;
-                y = 255 - y;
-                k = 255 - k;
-            }
-            dst[0] = static_cast<uint8_t>((y * k + 127) / 255);
-            dst[1] = static_cast<uint8_t>((m * k + 127) / 255);
-            dst[2] = static_cast<uint8_t>((c * k + 127) / 255);
-            dst[3] = 0;
-        }
+    src += 3 * static_cast<size_t>(done);
+    dst += 3 * static_cast<size_t>(done);
+    for (uint32_t x = done; x < width; ++x, src += 3, dst += 3) {
+        dst[0] = src[2];
+        dst[1] = src[1];
+        dst[2] = src[0];
     }
 }
 
-bool ReadRows(JpegJob* job, uint8_t* scratch, uint8_t* pixels, size_t stride, DibRowSink* sink) {
+void InksToBgrx(const uint8_t* src, uint8_t* dst, uint32_t width, bool inverted) {
+    for (uint32_t x = 0; x < width; ++x, src += 4, dst += 4) {
+        uint32_t c = src[0], m = src[1], y = src[2], k = src[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        dst[0] = static_cast<uint8_t>((y * k + 127) / 255);
+        dst[1] = static_cast<uint8_t>((m * k + 127) / 255);
+        dst[2] = static_cast<uint8_t>((c * k + 127) / 255);
+        dst[3] = 0;
+    }
+}
+
+bool ReadRows(JpegJob* job, uint8_t* scratch, uint8_t* inks, JpegRowSink* sink) {
     if (setjmp(job->err.escape) != 0) return false;
     jpeg_decompress_struct& cinfo = job->cinfo;
     while (cinfo.output_scanline < cinfo.output_height) {
-        uint8_t* row = pixels + static_cast<size_t>(cinfo.output_height - 1 - cinfo.output_scanline) * stride;
         JSAMPROW decoded = scratch;
         if (jpeg_read_scanlines(&cinfo, &decoded, 1) != 1) return false;
-        StoreInDibOrder(scratch, row, cinfo.output_width, cinfo.output_components, job->inverted);
-        if (sink) sink->Row(row);
-    }
-    jpeg_finish_decompress(&cinfo);
-    return true;
-}
-
-void PutLe16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void PutLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t GetLe32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-bool BuildHeader(DibBlocks& out, uint32_t width, uint32_t height, int components, size_t stride) {
-    const size_t bytes = kDibInfoHeaderSize + (components == 1 ? kDibGreyPaletteSize : 0);
-    out.header.reset(new (std::nothrow) uint8_t[bytes]());
-    if (!out.header) return false;
-    out.headerBytes = bytes;
-    uint8_t* h = out.header.get();
-    PutLe32(h + 0, kDibInfoHeaderSize);
-    PutLe32(h + 4, width);
-    PutLe32(h + 8, height);
-    PutLe16(h + 12, 1);
-    PutLe16(h + 14, static_cast<uint32_t>(8 * components));
-    PutLe32(h + 20, static_cast<uint32_t>(height * stride));
-    if (components == 1) {
-        uint8_t* palette = h + kDibInfoHeaderSize;
-        for (uint32_t i = 0; i < 256; ++i) {
-            palette[4 * i + 0] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<uint8_t>(i);
+        if (inks) {
+            InksToBgrx(scratch, inks, cinfo.output_width, job->inverted);
+            sink->Row(inks);
+        } else {
+            sink->Row(scratch);
         }
     }
+    jpeg_finish_decompress(&cinfo);
     return true;
 }
 
@@ -183,10 +274,106 @@ struct JobDestroyer {
     ~JobDestroyer() { jpeg_destroy_decompress(&job->cinfo); }
 };
 
+std::string Dimensions(uint64_t width, uint64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+void TraceRefusal(shared::Trace& trace, const JpegJob& job, const std::string& path) {
+    switch (job.refusal) {
+    case Refusal::None: return;
+    case Refusal::Library:
+        shared::DiagnosticTrace(trace, "DecodeJpegToDib: " + std::string(job.message) + " (" + path + ")");
+        return;
+    case Refusal::Memory:
+        shared::DiagnosticTrace(trace, "DecodeJpegToDib: 画像に要るメモリが上限の " +
+                                           std::to_string(kPictureMemoryBudget >> 20) +
+                                           " MB を超えるため、読み込みません (" + path + ")");
+        return;
+    case Refusal::Time:
+        shared::DiagnosticTrace(trace, "DecodeJpegToDib: スキャンが多すぎて時間がかかりすぎるため、読み込みません (" +
+                                           path + ")");
+        return;
+    }
+}
+
+// Bitmap order rows, bottom-up into the pixel block.
+struct DibSink : JpegRowSink {
+    DibBlocks blocks;
+    size_t stride = 0;
+    int32_t nextRow = 0;
+    uint32_t width = 0;
+    int components = 0;
+
+    static size_t StrideOf(const JpegLayout& layout) {
+        return (static_cast<size_t>(layout.components) * static_cast<uint32_t>(layout.width) + 3) & ~size_t{3};
+    }
+
+    uint64_t BytesFor(const JpegLayout& layout) const override {
+        return uint64_t{StrideOf(layout)} * static_cast<uint32_t>(layout.height) + kDibInfoHeaderSize +
+               kDibGreyPaletteSize;
+    }
+
+    bool BeginRows(const JpegLayout& layout) override {
+        components = layout.components;
+        width = static_cast<uint32_t>(layout.width);
+        stride = StrideOf(layout);
+        const size_t bytes = stride * static_cast<uint32_t>(layout.height);
+        blocks.pixels = platform::AllocateLargeBlock(bytes);
+        if (!blocks.pixels) return false;
+        blocks.pixelBytes = bytes;
+        // Filler bytes are never written by the decoder.
+        const size_t used = static_cast<size_t>(components) * static_cast<uint32_t>(layout.width);
+        if (stride != used) {
+            for (int32_t y = 0; y < layout.height; ++y)
+                std::memset(blocks.pixels.get() + y * stride + used, 0, stride - used);
+        }
+        nextRow = layout.height - 1;
+        return BuildHeader(layout);
+    }
+
+    void Row(const uint8_t* row) override {
+        if (nextRow < 0) return;
+        uint8_t* at = blocks.pixels.get() + static_cast<size_t>(nextRow--) * stride;
+        if (components == 3) {
+            SwapRedBlue(row, at, width);
+        } else {
+            std::memcpy(at, row, static_cast<size_t>(components) * width);
+        }
+    }
+
+    static void PutLe16(uint8_t* p, uint32_t v) {
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+    }
+
+    static void PutLe32(uint8_t* p, uint32_t v) {
+        for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    }
+
+    bool BuildHeader(const JpegLayout& layout) {
+        const size_t bytes = kDibInfoHeaderSize + (components == 1 ? kDibGreyPaletteSize : 0);
+        blocks.header.reset(new (std::nothrow) uint8_t[bytes]());
+        if (!blocks.header) return false;
+        blocks.headerBytes = bytes;
+        uint8_t* h = blocks.header.get();
+        PutLe32(h + 0, kDibInfoHeaderSize);
+        PutLe32(h + 4, static_cast<uint32_t>(layout.width));
+        PutLe32(h + 8, static_cast<uint32_t>(layout.height));
+        PutLe16(h + 12, 1);
+        PutLe16(h + 14, static_cast<uint32_t>(8 * components));
+        PutLe32(h + 20, static_cast<uint32_t>(blocks.pixelBytes));
+        if (components == 1) std::memcpy(h + kDibInfoHeaderSize, GreyPalette(), kDibGreyPaletteSize);
+        return true;
+    }
+};
+
+uint32_t GetLe32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
 }  // namespace
 
-bool DecodeJpegToDib(const std::string& path, DibBlocks& out, DibRowSink* sink) {
-    out = DibBlocks{};
+bool DecodeJpeg(const std::string& path, JpegRowSink& sink, shared::Trace& trace) {
     std::error_code ec;
     // Anything but a plain file (a folder, a pipe that would block) is not
     // a picture.
@@ -197,36 +384,60 @@ bool DecodeJpegToDib(const std::string& path, DibBlocks& out, DibRowSink* sink) 
     // Zeroed, so destroying is safe whichever step failed.
     auto job = std::make_unique<JpegJob>();
     const JobDestroyer destroyer{job.get()};
-    if (!StartDecode(job.get(), file.get())) return false;
+    const bool headed = ReadHeader(job.get(), file.get());
+    if (!headed) {
+        TraceRefusal(trace, *job, path);
+        return false;
+    }
 
     const jpeg_decompress_struct& cinfo = job->cinfo;
-    const int components = cinfo.output_components;
-    if (components != 1 && components != 3 && components != 4) return false;
-    const uint64_t stride = (uint64_t{static_cast<uint32_t>(components)} * cinfo.output_width + 3) & ~uint64_t{3};
-    const uint64_t bytes = stride * cinfo.output_height;
-    if (bytes == 0 || bytes > kMaxPictureBytes) return false;
-
-    platform::LargeBlock pixels = platform::AllocateLargeBlock(bytes);
-    if (!pixels) return false;
-    // Filler bytes are never written by the decoder.
-    if (stride != uint64_t{static_cast<uint32_t>(components)} * cinfo.output_width) {
-        for (uint64_t y = 0; y < cinfo.output_height; ++y) {
-            uint8_t* rowEnd = pixels.get() + y * stride + uint64_t{static_cast<uint32_t>(components)} * cinfo.output_width;
-            std::memset(rowEnd, 0, pixels.get() + (y + 1) * stride - rowEnd);
-        }
+    const JpegLayout layout = LayoutOf(cinfo);
+    if (layout.components == 0) return false;
+    const uint64_t pixels = uint64_t{cinfo.image_width} * cinfo.image_height;
+    if (pixels > kMaxPicturePixels) {
+        shared::DiagnosticTrace(trace, "DecodeJpegToDib: 画素数が上限の " + std::to_string(kMaxPicturePixels) +
+                                           " を超えるため、読み込みません (" +
+                                           Dimensions(cinfo.image_width, cinfo.image_height) + ", " + path + ")");
+        return false;
     }
-    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[stride]);
-    if (!scratch) return false;
-    DibBlocks blocks;
-    if (!BuildHeader(blocks, cinfo.output_width, cinfo.output_height, components, stride)) return false;
+    // The consumer's share, one row of samples and one of converted inks.
+    const uint64_t rowBytes = uint64_t{cinfo.image_width} * static_cast<uint32_t>(layout.components);
+    job->ours = sink.BytesFor(layout) + 2 * rowBytes;
+    const uint64_t library = CoefficientBytes(cinfo) + kLibraryFixedBytes +
+                             kLibraryBytesPerColumn * cinfo.image_width;
+    if (job->ours + job->counted + library > kPictureMemoryBudget) {
+        job->refusal = Refusal::Memory;
+        TraceRefusal(trace, *job, path);
+        return false;
+    }
+    if (!StartDecode(job.get())) {
+        TraceRefusal(trace, *job, path);
+        return false;
+    }
+    if (cinfo.output_components != layout.components || cinfo.output_width != cinfo.image_width) return false;
+
+    std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[rowBytes]);
+    std::unique_ptr<uint8_t[]> inks;
+    if (layout.components == 4) inks.reset(new (std::nothrow) uint8_t[rowBytes]);
+    if (!scratch || (layout.components == 4 && !inks)) return false;
     // The sink does its allocating here, where no library call can jump
     // past it.
-    if (sink) sink->BeginRows(ReadDibInfo(blocks));
-    if (!ReadRows(job.get(), scratch.get(), pixels.get(), stride, sink)) return false;
+    if (!sink.BeginRows(layout)) return false;
+    const bool read = ReadRows(job.get(), scratch.get(), inks.get(), &sink);
+    // A damaged file still shows what could be decoded; what the library
+    // said about it goes to the trace.
+    if (!read || job->message[0] != '\0') {
+        if (read) job->refusal = Refusal::Library;
+        TraceRefusal(trace, *job, path);
+    }
+    return read;
+}
 
-    blocks.pixels = std::move(pixels);
-    blocks.pixelBytes = bytes;
-    out = std::move(blocks);
+bool DecodeJpegToDib(const std::string& path, DibBlocks& out, shared::Trace& trace) {
+    out = DibBlocks{};
+    DibSink sink;
+    if (!DecodeJpeg(path, sink, trace)) return false;
+    out = std::move(sink.blocks);
     return true;
 }
 

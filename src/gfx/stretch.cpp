@@ -1,25 +1,32 @@
 #include "gfx/stretch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define POMURU_AVX2 1
+#endif
 
 namespace gfx {
 
 namespace {
 
-// Each target pixel's weights add up to this along each axis.
-constexpr uint32_t kWeightBits = 15;
+// Across, each target pixel's weights add up to exactly this.
+constexpr uint32_t kWeightBits = 14;
 constexpr uint32_t kWeightOne = 1u << kWeightBits;
-// Sums down are kept in 16 bits with 7 fraction bits (a sample of 255 at
-// full weight is 32640), which halves the memory the hot loop walks; a
-// row averaged across first is 8.8 fixed point.
-constexpr uint32_t kSumFraction = 7;
-constexpr uint32_t kAcrossToFixed = kWeightBits - 8;
+// Column sums, once averaged down, are 8.7 fixed point: with 14-bit
+// weights their products and sums fit signed 16 and 32 bits.
+constexpr uint32_t kFixedBits = 7;
+// Weights are kept in groups of this many, zeros after the last.
+constexpr int32_t kWeightGroup = 8;
+// A plain sum of whole rows stays in 16 bits for this many rows.
+constexpr uint32_t kPlainRowsPerFlush = 256;
 
 struct Rgb8 {
     uint32_t r, g, b;
@@ -101,15 +108,17 @@ void CopyRows(const platform::Lock& lock, const PictureRows& picture, const Pack
     }
 }
 
-// Which source pixels each target pixel covers along one axis, and by how
-// much: target j spans source [j * src / dst, (j + 1) * src / dst).
+// Across: which source columns each target pixel covers, and by how much
+// (target j spans source [j * src / dst, (j + 1) * src / dst)). Each weight
+// is the step between rounded running totals of the overlaps, so the
+// weights add up to exactly one however many columns a pixel covers.
 struct Coverage {
     int32_t span = 0;  // weights kept per target pixel
     std::vector<int32_t> first, count;
     std::vector<uint16_t> weights;
 
     Coverage(int32_t src, int32_t dst) {
-        span = (src + dst - 1) / dst + 1;
+        span = SpanFor(src, dst);
         first.resize(dst);
         count.resize(dst);
         weights.assign(static_cast<size_t>(dst) * span, 0);
@@ -119,9 +128,6 @@ struct Coverage {
             const int64_t lo = j * s, hi = (j + 1) * s;
             const int64_t i0 = lo / d, i1 = (hi - 1) / d;
             uint16_t* w = &weights[static_cast<size_t>(j) * span];
-            // Each weight is the step between rounded running totals of
-            // the overlaps, so the weights add up to exactly one however
-            // many source pixels a target pixel covers.
             for (int64_t i = i0; i <= i1; ++i) {
                 const int64_t from = std::max(lo, i * d) - lo, to = std::min(hi, (i + 1) * d) - lo;
                 const int64_t wi = (to * kWeightOne + s / 2) / s - (from * kWeightOne + s / 2) / s;
@@ -133,63 +139,196 @@ struct Coverage {
     }
 
     const uint16_t* WeightsOf(int32_t j) const { return &weights[static_cast<size_t>(j) * span]; }
+
+    static int32_t SpanFor(int32_t src, int32_t dst) {
+        return ((src + dst - 1) / dst + 1 + kWeightGroup - 1) / kWeightGroup * kWeightGroup;
+    }
+
+    static size_t BytesFor(int32_t src, int32_t dst) {
+        const auto span = static_cast<size_t>(SpanFor(src, dst));
+        return static_cast<size_t>(dst) * (span * sizeof(uint16_t) + 2 * sizeof(int32_t));
+    }
 };
 
-// The inner loop of the whole load: adds sample x weight / 256 (16 bits x
-// 16 bits, high half) to each sum, sixteen samples at a time where the
-// processor allows.
-void AccumulateBytes(uint16_t* sum, const uint8_t* row, size_t n, uint32_t weight) {
+// Down: target row j spans source rows [j * src / dst, (j + 1) * src / dst).
+// In units of 1 / dst of a row, every row wholly inside it weighs dst and
+// only its first and last rows weigh less, so each target row keeps just
+// those two weights: exact integers that add up to src.
+struct RowSpans {
+    std::vector<int32_t> first, last;
+    std::vector<uint32_t> firstWeight, lastWeight;
+    uint32_t whole;  // the weight of a row wholly inside: dst
+
+    RowSpans(int32_t src, int32_t dst) : whole(static_cast<uint32_t>(dst)) {
+        first.resize(dst);
+        last.resize(dst);
+        firstWeight.resize(dst);
+        lastWeight.resize(dst);
+        const int64_t s = src, d = dst;
+        for (int64_t j = 0; j < d; ++j) {
+            const int64_t lo = j * s, hi = (j + 1) * s;
+            const int64_t i0 = lo / d, i1 = (hi - 1) / d;
+            first[j] = static_cast<int32_t>(i0);
+            last[j] = static_cast<int32_t>(i1);
+            firstWeight[j] = static_cast<uint32_t>(std::min(hi, (i0 + 1) * d) - lo);
+            lastWeight[j] = static_cast<uint32_t>(hi - std::max(lo, i1 * d));
+        }
+    }
+
+    static size_t BytesFor(int32_t dst) { return static_cast<size_t>(dst) * 16; }
+};
+
+// sum += row, or sum = row to start a sum; sixteen samples at a time, or
+// thirty-two where the processor allows.
+void AddPlain(uint16_t* sum, const uint8_t* row, size_t n, bool start) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        auto* at = reinterpret_cast<__m128i*>(sum + i);
+        __m128i lo = _mm_unpacklo_epi8(bytes, zero), hi = _mm_unpackhi_epi8(bytes, zero);
+        if (!start) {
+            lo = _mm_add_epi16(_mm_loadu_si128(at), lo);
+            hi = _mm_add_epi16(_mm_loadu_si128(at + 1), hi);
+        }
+        _mm_storeu_si128(at, lo);
+        _mm_storeu_si128(at + 1, hi);
+    }
+#endif
+    for (; i < n; ++i) sum[i] = static_cast<uint16_t>((start ? 0 : sum[i]) + row[i]);
+}
+
+// sum += row x weight (or sum = row x weight), for weights below 65536.
+void AddWeighted(uint32_t* sum, const uint8_t* row, size_t n, uint32_t weight, bool start) {
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
     for (; i + 16 <= n; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-        // Interleaving with zero below puts each sample in the high byte.
-        const __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, bytes), w);
-        const __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, bytes), w);
         auto* at = reinterpret_cast<__m128i*>(sum + i);
-        _mm_storeu_si128(at, _mm_add_epi16(_mm_loadu_si128(at), lo));
-        _mm_storeu_si128(at + 1, _mm_add_epi16(_mm_loadu_si128(at + 1), hi));
+        for (int half = 0; half < 2; ++half) {
+            const __m128i v = half == 0 ? _mm_unpacklo_epi8(bytes, zero) : _mm_unpackhi_epi8(bytes, zero);
+            const __m128i lo = _mm_mullo_epi16(v, w), hi = _mm_mulhi_epu16(v, w);
+            __m128i* a = at + 2 * half;
+            __m128i p0 = _mm_unpacklo_epi16(lo, hi), p1 = _mm_unpackhi_epi16(lo, hi);
+            if (!start) {
+                p0 = _mm_add_epi32(_mm_loadu_si128(a), p0);
+                p1 = _mm_add_epi32(_mm_loadu_si128(a + 1), p1);
+            }
+            _mm_storeu_si128(a, p0);
+            _mm_storeu_si128(a + 1, p1);
+        }
     }
 #endif
-    for (; i < n; ++i) sum[i] = static_cast<uint16_t>(sum[i] + ((uint32_t{row[i]} << 8) * weight >> 16));
+    for (; i < n; ++i) sum[i] = (start ? 0 : sum[i]) + uint32_t{row[i]} * weight;
 }
 
-// The same for a row already averaged across (8.8 fixed point).
-void AccumulateFixed(uint16_t* sum, const uint16_t* row, size_t n, uint32_t weight) {
-    for (size_t i = 0; i < n; ++i) sum[i] = static_cast<uint16_t>(sum[i] + (row[i] * weight >> 16));
+#ifdef POMURU_AVX2
+__attribute__((target("avx2"))) void AddPlainAvx2(uint16_t* sum, const uint8_t* row, size_t n, bool start) {
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i + 16));
+        auto* at = reinterpret_cast<__m256i*>(sum + i);
+        __m256i v0 = _mm256_cvtepu8_epi16(b0), v1 = _mm256_cvtepu8_epi16(b1);
+        if (!start) {
+            v0 = _mm256_add_epi16(_mm256_loadu_si256(at), v0);
+            v1 = _mm256_add_epi16(_mm256_loadu_si256(at + 1), v1);
+        }
+        _mm256_storeu_si256(at, v0);
+        _mm256_storeu_si256(at + 1, v1);
+    }
+    AddPlain(sum + i, row + i, n - i, start);
 }
 
-uint8_t RoundToByte(uint32_t v, uint32_t fractionBits) {
-    return static_cast<uint8_t>(std::min<uint32_t>((v + (1u << (fractionBits - 1))) >> fractionBits, 255));
+__attribute__((target("avx2"))) void AddWeightedAvx2(uint32_t* sum, const uint8_t* row, size_t n, uint32_t weight,
+                                                     bool start) {
+    size_t i = 0;
+    const __m256i w = _mm256_set1_epi32(static_cast<int>(weight));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        auto* at = reinterpret_cast<__m256i*>(sum + i);
+        __m256i p0 = _mm256_mullo_epi32(_mm256_cvtepu8_epi32(bytes), w);
+        __m256i p1 = _mm256_mullo_epi32(_mm256_cvtepu8_epi32(_mm_srli_si128(bytes, 8)), w);
+        if (!start) {
+            p0 = _mm256_add_epi32(_mm256_loadu_si256(at), p0);
+            p1 = _mm256_add_epi32(_mm256_loadu_si256(at + 1), p1);
+        }
+        _mm256_storeu_si256(at, p0);
+        _mm256_storeu_si256(at + 1, p1);
+    }
+    AddWeighted(sum + i, row + i, n - i, weight, start);
+}
+#endif
+
+using AddPlainFn = void (*)(uint16_t*, const uint8_t*, size_t, bool);
+using AddWeightedFn = void (*)(uint32_t*, const uint8_t*, size_t, uint32_t, bool);
+
+bool HasAvx2() {
+#ifdef POMURU_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
 }
 
-// One row of samples averaged across into red, green, blue values of the
-// target row: bytes to 8.8 fixed point, or sums down to bytes.
-template <PixelOrder Order, typename Sample, typename Out>
-void AverageAcross(const Sample* row, const Coverage& across, Out* out) {
+uint8_t RoundToByte(uint64_t v, uint32_t fractionBits) {
+    return static_cast<uint8_t>(std::min<uint64_t>((v + (uint64_t{1} << (fractionBits - 1))) >> fractionBits, 255));
+}
+
+// One row of bytes averaged across into 8.7 red, green, blue values of
+// the target row, for rows too wide to be summed down first.
+template <PixelOrder Order>
+void AverageAcross(const uint8_t* row, const Coverage& across, uint16_t* out) {
     constexpr int kBytes = BytesOf(Order);
     constexpr int kRed = RedAt(Order);
+    constexpr uint32_t kShift = kWeightBits - kFixedBits;
     const auto columns = static_cast<int32_t>(across.first.size());
     for (int32_t x = 0; x < columns; ++x, out += 3) {
         const uint16_t* w = across.WeightsOf(x);
-        const Sample* p = row + static_cast<size_t>(across.first[x]) * kBytes;
+        const uint8_t* p = row + static_cast<size_t>(across.first[x]) * kBytes;
         uint32_t r = 0, g = 0, b = 0;
         for (int32_t k = 0; k < across.count[x]; ++k, p += kBytes) {
             r += p[kRed] * uint32_t{w[k]};
             g += p[1] * uint32_t{w[k]};
             b += p[2 - kRed] * uint32_t{w[k]};
         }
-        if constexpr (sizeof(Out) == 1) {
-            constexpr uint32_t kShift = kWeightBits + kSumFraction;
-            out[0] = RoundToByte(r, kShift);
-            out[1] = RoundToByte(g, kShift);
-            out[2] = RoundToByte(b, kShift);
-        } else {
-            out[0] = static_cast<Out>((r + (1u << (kAcrossToFixed - 1))) >> kAcrossToFixed);
-            out[1] = static_cast<Out>((g + (1u << (kAcrossToFixed - 1))) >> kAcrossToFixed);
-            out[2] = static_cast<Out>((b + (1u << (kAcrossToFixed - 1))) >> kAcrossToFixed);
+        out[0] = static_cast<uint16_t>((r + (1u << (kShift - 1))) >> kShift);
+        out[1] = static_cast<uint16_t>((g + (1u << (kShift - 1))) >> kShift);
+        out[2] = static_cast<uint16_t>((b + (1u << (kShift - 1))) >> kShift);
+    }
+}
+
+// Column averages in 8.7, one plane a channel (each padded with a group
+// of zeros), averaged across into red, green, blue bytes: eight columns a
+// step with pairwise multiply-adds.
+void AverageAcrossPlanes(const int16_t* const planes[3], const Coverage& across, uint8_t* out) {
+    constexpr uint32_t kShift = kWeightBits + kFixedBits;
+    const auto columns = static_cast<int32_t>(across.first.size());
+    for (int32_t x = 0; x < columns; ++x, out += 3) {
+        const int16_t* w = reinterpret_cast<const int16_t*>(across.WeightsOf(x));
+        const int32_t first = across.first[x];
+        const int32_t groups = (across.count[x] + kWeightGroup - 1) / kWeightGroup;
+        for (int c = 0; c < 3; ++c) {
+            const int16_t* p = planes[c] + first;
+            int32_t sum = 0;
+#if defined(__SSE2__)
+            __m128i acc = _mm_setzero_si128();
+            for (int32_t g = 0; g < groups; ++g) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + g * kWeightGroup));
+                const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + g * kWeightGroup));
+                acc = _mm_add_epi32(acc, _mm_madd_epi16(v, k));
+            }
+            acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, 0x4E));
+            acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, 0xB1));
+            sum = _mm_cvtsi128_si32(acc);
+#else
+            for (int32_t k = 0; k < groups * kWeightGroup; ++k) sum += int32_t{p[k]} * w[k];
+#endif
+            out[c] = RoundToByte(static_cast<uint32_t>(sum), kShift);
         }
     }
 }
@@ -222,46 +361,123 @@ struct AcrossToFixedFn {
     }
 };
 
+// Interleaved column averages into red, green and blue planes.
 template <PixelOrder Order>
-struct AcrossToBytesFn {
-    static void Run(const uint16_t* row, const Coverage& across, uint8_t* out) {
-        AverageAcross<Order>(row, across, out);
+struct SplitPlanesFn {
+    static void Run(const uint16_t* row, size_t columns, int16_t* const planes[3]) {
+        constexpr int kBytes = BytesOf(Order);
+        constexpr int kRed = RedAt(Order);
+        for (size_t x = 0; x < columns; ++x, row += kBytes) {
+            planes[0][x] = static_cast<int16_t>(row[kRed]);
+            planes[1][x] = static_cast<int16_t>(row[1]);
+            planes[2][x] = static_cast<int16_t>(row[2 - kRed]);
+        }
     }
 };
 
+// The most target rows one source row can fall in.
+int32_t RingRowsFor(int32_t height, int32_t targetHeight) {
+    return std::min<int32_t>((targetHeight + height - 1) / height + 1, targetHeight);
+}
+
+bool SumsAcrossFirst(int32_t width, PixelOrder order, int32_t ringRows, size_t maxSumBytes) {
+    const size_t rowBytes = static_cast<size_t>(width) * BytesOf(SummedOrder(order));
+    return rowBytes * ringRows * (sizeof(uint16_t) + sizeof(uint32_t)) > maxSumBytes;
+}
+
 }  // namespace
 
-// Target row y is the weighted sum of the source rows it covers. Those
-// rows arrive one by one; the sums of the target rows a source row falls
-// in are kept open in a ring, and a target row is averaged across and
-// stored the moment its last source row has been added.
+// Target row y is the weighted sum of the source rows it covers, divided
+// by their total weight; integer sums keep a flat colour exactly flat at
+// any ratio. The rows arrive one by one; the sums of the target rows a
+// source row falls in are kept open in a ring, and a target row is
+// averaged across and stored the moment its last source row has been added.
 struct AreaAverager::State {
     int32_t width, height;
     PixelOrder order, summedOrder;
     const uint8_t* palette;
     int32_t targetWidth, targetHeight;
-    Coverage across, down;
-    bool acrossFirst;         // each row averaged across before summing down
-    size_t sumLength;         // values in one open sum
-    int32_t ringRows;         // open sums kept
-    std::vector<uint16_t> sums;
-    std::vector<uint8_t> expanded;  // an indexed row's colours
-    std::vector<uint16_t> fixedRow;   // a row in 8.8 fixed point
-    std::vector<uint8_t> target;      // red, green, blue, targetWidth x targetHeight
+    Coverage across;
+    RowSpans down;
+    bool acrossFirst;  // each row averaged across before summing down
+    size_t sumLength;  // values in one open sum
+    int32_t ringRows;
+    // Rows summed down whole: plain sums of the rows wholly inside a target
+    // row (widened to 32 bits every few hundred rows for very tall
+    // pictures), and weighted sums of its two partly covered rows.
+    std::vector<uint16_t> plain;
+    std::vector<uint32_t> plainWide, weighted;
+    std::vector<uint32_t> plainRows;  // rows in each open plain sum since it was widened
+    // Sums not yet started since their target row opened, so that the
+    // first row stores instead of adding and nothing need be cleared.
+    std::vector<uint8_t> plainFresh, weightedFresh;
+    AddPlainFn addPlain = AddPlain;
+    AddWeightedFn addWeighted = AddWeighted;
+    // Rows averaged across first: weighted 8.7 column averages.
+    std::vector<uint64_t> wide;
+    std::vector<uint8_t> expanded;   // an indexed row's colours
+    std::vector<uint16_t> fixedRow;  // a row averaged across, in 8.7 fixed point
+    std::vector<uint16_t> column;    // a target row's column averages, 8.7
+    std::vector<int16_t> planes;     // the same, one padded plane a channel
+    std::vector<uint8_t> target;     // red, green, blue, targetWidth x targetHeight
     int32_t nextSource = 0, nextTarget = 0;
+    // A weighted sum over a whole target row times this, shifted down by
+    // kScaleBits, is its 8.7 average.
+    static constexpr uint32_t kScaleBits = 40;
+    uint64_t scale;
+    float floatScale;
 
     State(int32_t w, int32_t h, PixelOrder o, const uint8_t* p, int32_t tw, int32_t th, size_t maxSumBytes)
         : width(w), height(h), order(o), summedOrder(SummedOrder(o)), palette(p), targetWidth(tw),
           targetHeight(th), across(w, tw), down(h, th) {
-        // The most target rows one source row can fall in.
-        ringRows = std::min<int32_t>((th + h - 1) / h + 1, th);
+        ringRows = RingRowsFor(h, th);
         const size_t rowBytes = static_cast<size_t>(w) * BytesOf(summedOrder);
-        acrossFirst = rowBytes * ringRows * sizeof(uint16_t) > maxSumBytes;
+        acrossFirst = SumsAcrossFirst(w, o, ringRows, maxSumBytes);
         sumLength = acrossFirst ? 3 * static_cast<size_t>(tw) : rowBytes;
-        sums.resize(sumLength * ringRows);
+        const size_t ring = sumLength * static_cast<size_t>(ringRows);
+        if (acrossFirst) {
+            wide.resize(ring);
+            fixedRow.resize(3 * static_cast<size_t>(tw));
+        } else {
+            plain.resize(ring);
+            weighted.resize(ring);
+            column.resize(sumLength);
+            planes.assign(3 * (static_cast<size_t>(w) + kWeightGroup), 0);
+            if (NeedsWidening(h, th)) plainWide.resize(ring);
+        }
+        plainRows.resize(static_cast<size_t>(ringRows));
+        plainFresh.assign(static_cast<size_t>(ringRows), 1);
+        weightedFresh.assign(static_cast<size_t>(ringRows), 1);
+#ifdef POMURU_AVX2
+        if (HasAvx2()) {
+            addPlain = AddPlainAvx2;
+            addWeighted = AddWeightedAvx2;
+        }
+#endif
         if (order == PixelOrder::Indexed) expanded.resize(rowBytes);
-        if (acrossFirst) fixedRow.resize(3 * static_cast<size_t>(tw));
         target.assign(3 * static_cast<size_t>(tw) * th, 0);
+        // (128 / height) x 2^40, for sums that total height x the average.
+        scale = ((uint64_t{1} << (kScaleBits + kFixedBits)) + static_cast<uint64_t>(h) / 2) / static_cast<uint64_t>(h);
+        floatScale = static_cast<float>((1u << kFixedBits) / static_cast<double>(h));
+    }
+
+    // Whole rows in one target row: at most ceil(h / th) - 1.
+    static bool NeedsWidening(int32_t h, int32_t th) {
+        return (h + th - 1) / th >= static_cast<int32_t>(kPlainRowsPerFlush);
+    }
+
+    static size_t BytesFor(int32_t w, int32_t h, PixelOrder o, int32_t tw, int32_t th, size_t maxSumBytes) {
+        const int32_t ring = RingRowsFor(h, th);
+        const size_t rowBytes = static_cast<size_t>(w) * BytesOf(SummedOrder(o));
+        size_t bytes = Coverage::BytesFor(w, tw) + RowSpans::BytesFor(th) + 3 * static_cast<size_t>(tw) * th;
+        if (SumsAcrossFirst(w, o, ring, maxSumBytes)) {
+            bytes += 3 * static_cast<size_t>(tw) * (ring * sizeof(uint64_t) + sizeof(uint16_t));
+        } else {
+            bytes += rowBytes * ring * (sizeof(uint16_t) + sizeof(uint32_t) * (NeedsWidening(h, th) ? 2 : 1)) +
+                     rowBytes * sizeof(uint16_t) + 3 * (static_cast<size_t>(w) + kWeightGroup) * sizeof(int16_t);
+        }
+        if (o == PixelOrder::Indexed) bytes += rowBytes;
+        return bytes;
     }
 
     void Add(const uint8_t* row) {
@@ -275,51 +491,164 @@ struct AreaAverager::State {
         if (acrossFirst) Dispatch<AcrossToFixedFn>(summedOrder, row, across, fixedRow.data());
 
         for (int32_t y = nextTarget; y < targetHeight && down.first[y] <= s; ++y) {
-            const int32_t k = s - down.first[y];
-            if (k >= down.count[y]) continue;
-            uint16_t* sum = &sums[static_cast<size_t>(y % ringRows) * sumLength];
-            if (k == 0) std::fill(sum, sum + sumLength, uint16_t{0});
-            const uint32_t weight = down.WeightsOf(y)[k];
+            if (s > down.last[y]) continue;
+            const size_t slot = static_cast<size_t>(y % ringRows);
+            if (s == down.first[y]) Open(slot);
+            const bool whole = s != down.first[y] && s != down.last[y];
+            const uint32_t weight = !whole && s == down.first[y] ? down.firstWeight[y]
+                                    : !whole                     ? down.lastWeight[y]
+                                                                 : down.whole;
             if (acrossFirst) {
-                AccumulateFixed(sum, fixedRow.data(), sumLength, weight);
+                uint64_t* sum = &wide[slot * sumLength];
+                for (size_t i = 0; i < sumLength; ++i) sum[i] += uint64_t{fixedRow[i]} * weight;
+            } else if (whole) {
+                addPlain(&plain[slot * sumLength], row, sumLength, plainFresh[slot]);
+                plainFresh[slot] = 0;
+                if (++plainRows[slot] == kPlainRowsPerFlush && !plainWide.empty()) Widen(slot);
             } else {
-                AccumulateBytes(sum, row, sumLength, weight);
+                addWeighted(&weighted[slot * sumLength], row, sumLength, weight, weightedFresh[slot]);
+                weightedFresh[slot] = 0;
             }
-            if (k == down.count[y] - 1) {
-                Finish(y, sum);
+            if (s == down.last[y]) {
+                Finish(y, slot);
                 nextTarget = y + 1;
             }
         }
     }
 
-    void Finish(int32_t y, const uint16_t* sum) {
+    // A picture held whole is handed over in one go: the rows wholly inside
+    // one target row of a very tall picture are summed there directly,
+    // without the per-row work, which would otherwise dominate a picture
+    // only a pixel or two wide.
+    void AddRows(const uint8_t* top, ptrdiff_t step, int32_t count) {
+        while (count > 0 && nextSource < height) {
+            const int32_t y = nextTarget, s = nextSource;
+            if (plainWide.empty() || order == PixelOrder::Indexed || y >= targetHeight || s <= down.first[y] ||
+                s >= down.last[y]) {
+                Add(top);
+                top += step;
+                --count;
+                continue;
+            }
+            const int32_t run = std::min(count, down.last[y] - s);
+            uint32_t* sum = &plainWide[static_cast<size_t>(y % ringRows) * sumLength];
+            for (int32_t r = 0; r < run; ++r, top += step)
+                for (size_t i = 0; i < sumLength; ++i) sum[i] += top[i];
+            nextSource += run;
+            count -= run;
+        }
+    }
+
+    void Open(size_t slot) {
+        const size_t at = slot * sumLength;
+        plainRows[slot] = 0;
+        plainFresh[slot] = weightedFresh[slot] = 1;
+        if (acrossFirst) std::fill_n(&wide[at], sumLength, uint64_t{0});
+        if (!plainWide.empty()) std::fill_n(&plainWide[at], sumLength, uint32_t{0});
+    }
+
+    void Widen(size_t slot) {
+        const size_t at = slot * sumLength;
+        for (size_t i = 0; i < sumLength; ++i) plainWide[at + i] += plain[at + i];
+        plainFresh[slot] = 1;
+        plainRows[slot] = 0;
+    }
+
+    void Finish(int32_t y, size_t slot) {
         uint8_t* out = &target[3 * static_cast<size_t>(y) * targetWidth];
+        const size_t at = slot * sumLength;
         if (acrossFirst) {
-            for (size_t i = 0; i < sumLength; ++i) out[i] = RoundToByte(sum[i], kSumFraction);
+            // Sums of 8.7 values: 7 bits further down to bytes.
+            constexpr uint32_t kToByte = kScaleBits + 2 * kFixedBits;
+            for (size_t i = 0; i < sumLength; ++i) {
+                const unsigned __int128 v = static_cast<unsigned __int128>(wide[at + i]) * scale +
+                                            (static_cast<unsigned __int128>(1) << (kToByte - 1));
+                out[i] = static_cast<uint8_t>(std::min<uint64_t>(static_cast<uint64_t>(v >> kToByte), 255));
+            }
             return;
         }
-        Dispatch<AcrossToBytesFn>(summedOrder, sum, across, out);
+        // Every target row has a partly covered first row; one too short
+        // to hold a whole row has no plain sum.
+        if (plainFresh[slot]) std::fill_n(&plain[at], sumLength, uint16_t{0});
+        ColumnAverages(at, column.data());
+        const size_t stride = static_cast<size_t>(width) + kWeightGroup;
+        int16_t* const split[3] = {planes.data(), planes.data() + stride, planes.data() + 2 * stride};
+        Dispatch<SplitPlanesFn>(summedOrder, column.data(), static_cast<size_t>(width), split);
+        AverageAcrossPlanes(split, across, out);
+    }
+
+    // Each column's sum over the target row, whole rows weighing dst, as
+    // an 8.7 average.
+    void ColumnAverages(size_t at, uint16_t* column) const {
+        const uint16_t* p = &plain[at];
+        const uint32_t* w = &weighted[at];
+        const uint32_t whole = down.whole;
+        if (!plainWide.empty()) {
+            const uint32_t* pw = &plainWide[at];
+            for (size_t i = 0; i < sumLength; ++i) {
+                const uint64_t total = uint64_t{whole} * (uint64_t{p[i]} + pw[i]) + w[i];
+                column[i] = static_cast<uint16_t>((total * scale + (uint64_t{1} << (kScaleBits - 1))) >> kScaleBits);
+            }
+            return;
+        }
+        // Here every total is below 2^28 (fewer than 256 whole rows of 255
+        // weighing at most 4096, and two partial ones): single precision
+        // comes within 0.01 of each 8.7 value, so a flat colour's rounds
+        // to it exactly.
+        size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i wholeWeight = _mm_set1_epi16(static_cast<short>(whole));
+        const __m128 factor = _mm_set1_ps(floatScale);
+        for (; i + 8 <= sumLength; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i lo = _mm_mullo_epi16(v, wholeWeight), hi = _mm_mulhi_epu16(v, wholeWeight);
+            const __m128i t0 = _mm_add_epi32(_mm_unpacklo_epi16(lo, hi),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i)));
+            const __m128i t1 = _mm_add_epi32(_mm_unpackhi_epi16(lo, hi),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 4)));
+            // Rounded to nearest; 8.7 values fit signed 16 bits.
+            const __m128i c0 = _mm_cvtps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(t0), factor));
+            const __m128i c1 = _mm_cvtps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(t1), factor));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(column + i), _mm_packs_epi32(c0, c1));
+        }
+#endif
+        for (; i < sumLength; ++i) {
+            const uint32_t total = whole * p[i] + w[i];
+            column[i] = static_cast<uint16_t>(std::lrint(static_cast<float>(total) * floatScale));
+        }
     }
 };
 
 AreaAverager::AreaAverager(int32_t width, int32_t height, PixelOrder order, const uint8_t* palette,
                            int32_t targetWidth, int32_t targetHeight, size_t maxSumBytes) {
     if (width <= 0 || height <= 0 || targetWidth <= 0 || targetHeight <= 0) return;
+    if (targetWidth > kMaxTargetSide || targetHeight > kMaxTargetSide) return;
     if (order == PixelOrder::Indexed && !palette) return;
     state_ = std::make_unique<State>(width, height, order, palette, targetWidth, targetHeight, maxSumBytes);
 }
 
 AreaAverager::~AreaAverager() = default;
 
+size_t AreaAverager::BytesFor(int32_t width, int32_t height, PixelOrder order, int32_t targetWidth,
+                              int32_t targetHeight, size_t maxSumBytes) {
+    if (width <= 0 || height <= 0 || targetWidth <= 0 || targetHeight <= 0) return 0;
+    return sizeof(State) + State::BytesFor(width, height, order, targetWidth, targetHeight, maxSumBytes);
+}
+
 void AreaAverager::AddRow(const uint8_t* row) {
     if (state_ && row) state_->Add(row);
 }
 
-bool AreaAverager::DrawTo(platform::Surface& surface, int32_t x, int32_t y) const {
-    if (!state_) return false;
+void AreaAverager::AddRows(const uint8_t* top, ptrdiff_t step, int32_t count) {
+    if (state_ && top) state_->AddRows(top, step, count);
+}
+
+platform::Result AreaAverager::DrawTo(platform::Surface& surface, int32_t x, int32_t y) const {
+    if (!state_) return platform::Result::InvalidParams;
     const platform::Rect r{x, y, x + state_->targetWidth, y + state_->targetHeight};
     platform::Lock lock;
-    if (surface.LockRect(&r, lock) != platform::Result::Ok) return false;
+    const platform::Result locked = surface.LockRect(&r, lock);
+    if (locked != platform::Result::Ok) return locked;
     const Packer packer(lock.masks);
     const uint8_t* src = state_->target.data();
     for (int32_t row = 0; row < lock.height; ++row) {
@@ -327,24 +656,26 @@ bool AreaAverager::DrawTo(platform::Surface& surface, int32_t x, int32_t y) cons
         for (int32_t col = 0; col < lock.width; ++col, src += 3) packer.Store(dst, col, packer.Pack(src[0], src[1], src[2]));
     }
     surface.Unlock();
-    return true;
+    return platform::Result::Ok;
 }
 
-bool CopyPictureToSurface(platform::Surface& surface, int32_t x, int32_t y, const PictureRows& picture) {
-    if (!Usable(picture)) return false;
+platform::Result CopyPictureToSurface(platform::Surface& surface, int32_t x, int32_t y, const PictureRows& picture) {
+    if (!Usable(picture)) return platform::Result::InvalidParams;
     const platform::Rect r{x, y, x + picture.width, y + picture.height};
     platform::Lock lock;
-    if (surface.LockRect(&r, lock) != platform::Result::Ok) return false;
+    const platform::Result locked = surface.LockRect(&r, lock);
+    if (locked != platform::Result::Ok) return locked;
     const Packer packer(lock.masks);
     Dispatch<CopyFn>(picture.order, lock, picture, packer);
     surface.Unlock();
-    return true;
+    return platform::Result::Ok;
 }
 
-bool StretchPictureToSurface(platform::Surface& surface, const platform::Rect& dst, const PictureRows& picture) {
-    if (!Usable(picture) || dst.Width() <= 0 || dst.Height() <= 0) return false;
+platform::Result StretchPictureToSurface(platform::Surface& surface, const platform::Rect& dst,
+                                         const PictureRows& picture) {
+    if (!Usable(picture) || dst.Width() <= 0 || dst.Height() <= 0) return platform::Result::InvalidParams;
     AreaAverager averager(picture.width, picture.height, picture.order, picture.palette, dst.Width(), dst.Height());
-    for (int32_t y = 0; y < picture.height; ++y) averager.AddRow(picture.top + y * picture.step);
+    averager.AddRows(picture.top, picture.step, picture.height);
     return averager.DrawTo(surface, dst.left, dst.top);
 }
 

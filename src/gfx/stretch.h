@@ -28,21 +28,26 @@ struct PictureRows {
     const uint8_t* palette = nullptr;
 };
 
-// The picture's top-left goes to (x, y); false when it does not lie wholly
-// inside the surface or the surface cannot be locked.
-bool CopyPictureToSurface(platform::Surface& surface, int32_t x, int32_t y, const PictureRows& picture);
-// The whole picture scaled into dst; false when dst is empty or not inside
-// the surface, or the surface cannot be locked.
-bool StretchPictureToSurface(platform::Surface& surface, const platform::Rect& dst, const PictureRows& picture);
+// The picture's top-left goes to (x, y). Refused (InvalidRect) when it
+// does not lie wholly inside the surface; SurfaceLost when the surface
+// cannot be locked.
+platform::Result CopyPictureToSurface(platform::Surface& surface, int32_t x, int32_t y, const PictureRows& picture);
+// The whole picture scaled into dst; refused when dst is empty or not
+// inside the surface.
+platform::Result StretchPictureToSurface(platform::Surface& surface, const platform::Rect& dst,
+                                         const PictureRows& picture);
 
 // The halftone stretch fed one picture row at a time, top first, so that a
-// decoder can hand each row over while it is still in the cache.
+// decoder can hand each row over while it is still in the cache. A flat
+// colour comes out exactly that colour at any ratio.
 class AreaAverager {
 public:
     // Rows are summed down whole before they are averaged across, which is
     // the fast order; a picture so wide that a few rows of sums would
     // exceed maxSumBytes is averaged across each row first instead.
     static constexpr size_t kMaxSumBytes = size_t{32} << 20;
+    // Targets are screen-sized: no side beyond this.
+    static constexpr int32_t kMaxTargetSide = 4096;
 
     AreaAverager(int32_t width, int32_t height, PixelOrder order, const uint8_t* palette, int32_t targetWidth,
                  int32_t targetHeight, size_t maxSumBytes = kMaxSumBytes);
@@ -50,12 +55,17 @@ public:
     AreaAverager(const AreaAverager&) = delete;
     AreaAverager& operator=(const AreaAverager&) = delete;
 
+    // The memory an averager of that shape holds, for budgets.
+    static size_t BytesFor(int32_t width, int32_t height, PixelOrder order, int32_t targetWidth,
+                           int32_t targetHeight, size_t maxSumBytes = kMaxSumBytes);
+
     // Rows beyond the picture's height are ignored.
     void AddRow(const uint8_t* row);
+    // The next count rows, step bytes apart.
+    void AddRows(const uint8_t* top, ptrdiff_t step, int32_t count);
     // The target with its top-left at (x, y); rows not yet complete are
-    // black. False when it does not fit the surface or the surface cannot
-    // be locked.
-    bool DrawTo(platform::Surface& surface, int32_t x, int32_t y) const;
+    // black. Refused as CopyPictureToSurface is.
+    platform::Result DrawTo(platform::Surface& surface, int32_t x, int32_t y) const;
 
 private:
     struct State;

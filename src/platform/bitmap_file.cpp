@@ -61,7 +61,7 @@ struct BitmapLoader {
         failed = !gdk_pixbuf_loader_write(handle.loader, data, size, nullptr);
     }
 
-    bool Finish(uint64_t maxPixels, DecodedBitmap& out) {
+    bool Finish(const BitmapLimits& limits, DecodedBitmap& out) {
         if (failed) return false;
         GdkPixbufLoader* loader = handle.loader;
         handle.loader = nullptr;
@@ -73,11 +73,12 @@ struct BitmapLoader {
         std::shared_ptr<void> owner(pixbuf, g_object_unref);
         const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
         const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-        if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > maxPixels) return false;
+        if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > limits.maxPixels) return false;
         if (wholeRowsNeeded && rowsDelivered < height) return false;
         if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 ||
             (channels != 3 && channels != 4))
             return false;
+        if (uint64_t(gdk_pixbuf_get_rowstride(pixbuf)) * uint64_t(height) > limits.maxBlockBytes) return false;
         out.width = width;
         out.height = height;
         out.rowStride = gdk_pixbuf_get_rowstride(pixbuf);
@@ -92,9 +93,12 @@ struct BitmapLoader {
 // large as the header, palette and pixel offsets declare before it has
 // seen the bytes, so a few bytes declaring gigabytes are turned away here,
 // as is an uncompressed picture that cannot fit in its file.
-bool HeadersAllowed(std::span<const uint8_t> head, uint64_t fileBytes, uint64_t maxPixels) {
+bool HeadersAllowed(std::span<const uint8_t> head, uint64_t fileBytes, const BitmapLimits& limits) {
     uint32_t width = 0, height = 0;
-    if (!BitmapDeclaredSize(head, width, height) || uint64_t{width} * height > maxPixels) return false;
+    if (!BitmapDeclaredSize(head, width, height) || uint64_t{width} * height > limits.maxPixels) return false;
+    // Run-length files by their declared size: a few bytes can declare a
+    // picture of any size, and the loader clears all of it first.
+    if (BitmapBlockBytes(head, width, height) > limits.maxBlockBytes) return false;
     const uint32_t infoSize = Le32(head.data() + 14);
     constexpr uint32_t kKnownSizes[] = {12, 40, 52, 56, 64, 108, 124};
     if (std::find(std::begin(kKnownSizes), std::end(kKnownSizes), infoSize) == std::end(kKnownSizes)) return false;
@@ -146,15 +150,25 @@ bool BitmapDeclaredSize(std::span<const uint8_t> head, uint32_t& width, uint32_t
     return width != 0 && height != 0;
 }
 
-bool DecodeBitmapBytes(std::span<const uint8_t> bytes, uint64_t maxPixels, DecodedBitmap& out) {
-    out = DecodedBitmap{};
-    if (!HeadersAllowed(bytes, bytes.size(), maxPixels)) return false;
-    BitmapLoader loader(bytes);
-    loader.Write(bytes.data(), bytes.size());
-    return loader.Finish(maxPixels, out);
+uint64_t BitmapBlockBytes(std::span<const uint8_t> head, uint32_t width, uint32_t height) {
+    uint32_t bits = 24, compression = 0;
+    if (head.size() >= 34 && Le32(head.data() + 14) >= 40) {
+        bits = Le16(head.data() + 28);
+        compression = Le32(head.data() + 30);
+    }
+    const bool alpha = compression == 1 || compression == 2 || bits == 32;
+    return (uint64_t{width} * (alpha ? 4 : 3) + 3) / 4 * 4 * height;
 }
 
-bool DecodeBitmapFile(const std::string& path, uint64_t maxPixels, DecodedBitmap& out) {
+bool DecodeBitmapBytes(std::span<const uint8_t> bytes, const BitmapLimits& limits, DecodedBitmap& out) {
+    out = DecodedBitmap{};
+    if (!HeadersAllowed(bytes, bytes.size(), limits)) return false;
+    BitmapLoader loader(bytes);
+    loader.Write(bytes.data(), bytes.size());
+    return loader.Finish(limits, out);
+}
+
+bool DecodeBitmapFile(const std::string& path, const BitmapLimits& limits, DecodedBitmap& out) {
     out = DecodedBitmap{};
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
@@ -165,14 +179,14 @@ bool DecodeBitmapFile(const std::string& path, uint64_t maxPixels, DecodedBitmap
 
     std::vector<uint8_t> chunk(kChunkBytes);
     size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
-    if (!HeadersAllowed(std::span(chunk.data(), got), fileBytes, maxPixels)) return false;
+    if (!HeadersAllowed(std::span(chunk.data(), got), fileBytes, limits)) return false;
     BitmapLoader loader(std::span(chunk.data(), got));
     while (got > 0 && !loader.failed) {
         loader.Write(chunk.data(), got);
         got = std::fread(chunk.data(), 1, chunk.size(), file.get());
     }
     if (std::ferror(file.get())) return false;
-    return loader.Finish(maxPixels, out);
+    return loader.Finish(limits, out);
 }
 
 }  // namespace platform

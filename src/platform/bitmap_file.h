@@ -17,14 +17,24 @@ struct DecodedBitmap {
     std::shared_ptr<void> owner;      // keeps pixels alive
 };
 
+// What a decoded bitmap may take: the loader holds the whole picture.
+struct BitmapLimits {
+    uint64_t maxPixels = 0;
+    uint64_t maxBlockBytes = 0;
+};
+
 // False for anything that is not a whole, decodable bitmap, and for a
-// picture that declares more than maxPixels pixels (refused from its header,
-// before any pixel memory is taken).
-bool DecodeBitmapFile(const std::string& path, uint64_t maxPixels, DecodedBitmap& out);
-bool DecodeBitmapBytes(std::span<const uint8_t> bytes, uint64_t maxPixels, DecodedBitmap& out);
+// picture whose declared size is beyond the limits (refused from its
+// header, before any pixel memory is taken).
+bool DecodeBitmapFile(const std::string& path, const BitmapLimits& limits, DecodedBitmap& out);
+bool DecodeBitmapBytes(std::span<const uint8_t> bytes, const BitmapLimits& limits, DecodedBitmap& out);
 
 // The size a bitmap file's headers declare, from its first bytes; false when
 // they are not a bitmap's or declare no pixels.
 bool BitmapDeclaredSize(std::span<const uint8_t> head, uint32_t& width, uint32_t& height);
+// The bytes of the block the loader will fill for that size: four a pixel
+// for run-length and 32-bit files (which it gives an alpha channel), three
+// for the rest, in rows of whole words.
+uint64_t BitmapBlockBytes(std::span<const uint8_t> head, uint32_t width, uint32_t height);
 
 }  // namespace platform

@@ -63,7 +63,7 @@ int GameClearEnter(app::Game& game) {
     game.play.clear.PictureName = ReportedName(game.scenes.GamePicturePath);
     gfx::Display& d = game.display;
     d.SceneSurface.reset();
-    d.SceneSurface = gfx::LoadImageToSurface(d, game.scenes.BackgroundPath, platform::MemoryPlacement::Video);
+    d.SceneSurface = gfx::LoadImageToSurface(d, game.scenes.BackgroundPath, platform::MemoryPlacement::Video, game.trace);
     if (!d.SceneSurface) {
         shared::DiagnosticTrace(game.trace, kSurfaceFailure);
         d.SceneSurface = gfx::CreateOffscreenSurface(d, platform::MemoryPlacement::Video);

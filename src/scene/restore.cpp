@@ -26,7 +26,7 @@ int RestoreCommon(app::Game& game) {
     gfx::FillSurfaceRect(*d.WorkSurface, nullptr, 0);
 
     d.AtlasSurface.reset();
-    d.AtlasSurface = gfx::LoadResourceToSurface(d, resources::kAtlasResourceId, MemoryPlacement::Video);
+    d.AtlasSurface = gfx::LoadResourceToSurface(d, resources::kAtlasResourceId, MemoryPlacement::Video, game.trace);
     if (!d.AtlasSurface) {
         d.AtlasSurface = gfx::CreateOffscreenSurface(d, MemoryPlacement::System);
         if (!d.AtlasSurface) {
@@ -56,7 +56,7 @@ int RestoreBlankScene(app::Game& game) {
 int ReloadBackground(app::Game& game, const std::string& failureText) {
     gfx::Display& d = game.display;
     d.SceneSurface.reset();
-    d.SceneSurface = gfx::LoadImageToSurface(d, game.scenes.BackgroundPath, MemoryPlacement::Video);
+    d.SceneSurface = gfx::LoadImageToSurface(d, game.scenes.BackgroundPath, MemoryPlacement::Video, game.trace);
     if (d.SceneSurface) return 1;
     d.SceneSurface = gfx::CreateOffscreenSurface(d, MemoryPlacement::Video);
     if (!d.SceneSurface) {

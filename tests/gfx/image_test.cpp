@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,10 +21,12 @@
 #include "gfx/jpeg.h"
 #include "gfx/stretch.h"
 #include "platform/bitmap_file.h"
+#include "support/hostile_pictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+constexpr platform::BitmapLimits kLimits{gfx::kMaxPicturePixels, gfx::kPictureMemoryBudget};
 using gfx::Rect;
 using platform::MemoryPlacement;
 using platform::PixelFormat;
@@ -229,11 +232,12 @@ protected:
     }
 
     gfx::SurfacePtr Load(const std::string& path) {
-        return gfx::LoadImageToSurface(display_, path, MemoryPlacement::Video);
+        return gfx::LoadImageToSurface(display_, path, MemoryPlacement::Video, trace_);
     }
 
     fs::path dir_;
     gfx::Display display_;
+    shared::Trace trace_{.lines = {}, .echo = false};
 };
 
 TEST(FitRectangleTest, ScalesUniformlyAndCentres) {
@@ -282,7 +286,7 @@ TEST_F(ImageTest, NoDeviceOrNoPathGivesNone) {
     const std::string path = Write("a.jpg", EncodeJpeg({}, Flat({1, 2, 3})));
     EXPECT_EQ(Load(""), nullptr);
     gfx::Display none;
-    EXPECT_EQ(gfx::LoadImageToSurface(none, path, MemoryPlacement::Video), nullptr);
+    EXPECT_EQ(gfx::LoadImageToSurface(none, path, MemoryPlacement::Video, trace_), nullptr);
 }
 
 // A 641-wide colour picture: three bytes a pixel, one filler byte a row,
@@ -294,7 +298,7 @@ TEST_F(ImageTest, ColourJpegBlocksArePaddedBottomUpBgr) {
         return x < 320 ? std::vector<uint8_t>{0, 0, 255} : std::vector<uint8_t>{0, 255, 0};
     };
     gfx::DibBlocks dib;
-    ASSERT_TRUE(gfx::DecodeJpegToDib(Write("wide.jpg", EncodeJpeg({.width = w, .height = h}, sample)), dib));
+    ASSERT_TRUE(gfx::DecodeJpegToDib(Write("wide.jpg", EncodeJpeg({.width = w, .height = h}, sample)), dib, trace_));
     const gfx::DibInfo info = gfx::ReadDibInfo(dib);
     ASSERT_EQ(info.stride, 1924u);
     ASSERT_EQ(dib.pixelBytes, 1924u * h);
@@ -332,7 +336,7 @@ TEST_F(ImageTest, GreyJpegGoesThroughAGreyPalette) {
         const std::string path = Write("grey.jpg", EncodeJpeg({.width = w, .height = h, .components = 1},
                                                               [&](int x, int y) { return sample(x * 640 / w, y); }));
         gfx::DibBlocks dib;
-        ASSERT_TRUE(gfx::DecodeJpegToDib(path, dib));
+        ASSERT_TRUE(gfx::DecodeJpegToDib(path, dib, trace_));
         const gfx::DibInfo info = gfx::ReadDibInfo(dib);
         EXPECT_EQ(info.bitCount, 8);
         EXPECT_EQ(info.stride, static_cast<uint32_t>(w));
@@ -368,7 +372,7 @@ TEST_F(ImageTest, FourComponentJpegsShowTheirPrintedColour) {
         const std::string path = Write(
             "cmyk.jpg", EncodeJpeg({.width = 640, .height = 480, .components = 4, .adobe = c.adobe}, Flat(c.samples)));
         gfx::DibBlocks dib;
-        ASSERT_TRUE(gfx::DecodeJpegToDib(path, dib));
+        ASSERT_TRUE(gfx::DecodeJpegToDib(path, dib, trace_));
         EXPECT_EQ(gfx::ReadDibInfo(dib).bitCount, 32);
         const gfx::SurfacePtr s = Load(path);
         ASSERT_NE(s, nullptr);
@@ -460,8 +464,8 @@ TEST(AreaAveragerTest, BothSummingOrdersAgree) {
         down.AddRow(&picture[static_cast<size_t>(y) * w * 3]);
         across.AddRow(&picture[static_cast<size_t>(y) * w * 3]);
     }
-    ASSERT_TRUE(down.DrawTo(rowsFirst, 0, 15));
-    ASSERT_TRUE(across.DrawTo(acrossFirst, 0, 15));
+    ASSERT_EQ(down.DrawTo(rowsFirst, 0, 15), platform::Result::Ok);
+    ASSERT_EQ(across.DrawTo(acrossFirst, 0, 15), platform::Result::Ok);
     int worst = 0;
     for (int y = 15; y < 15 + th; ++y)
         for (int x = 0; x < tw; ++x) {
@@ -476,25 +480,101 @@ TEST(AreaAveragerTest, BothSummingOrdersAgree) {
     EXPECT_GE(bottomRight.b, 252);
 }
 
-// Hundreds of source pixels to one target pixel: each weight is tiny, and
-// their rounding must not push the shares out of balance (sums down still
-// lose a little to truncation at such ratios).
-TEST(AreaAveragerTest, ExtremeRatiosKeepAFlatColour) {
+// A flat colour stays exactly that colour at every ratio, in both summing
+// orders, however many source pixels fall on one target pixel.
+TEST(AreaAveragerTest, FlatColoursStayExactAtEveryRatio) {
     struct Case {
         int32_t w, h, tw, th;
     };
-    const Case cases[] = {{1, 240000, 1, 480}, {240000, 1, 480, 1}};
+    const Case cases[] = {
+        {1, 240000, 1, 480}, {240000, 1, 480, 1}, {10, 200000, 1, 480}, {4000, 3000, 640, 480}, {641, 481, 640, 480},
+        {1280, 959, 640, 479}, {3, 2, 640, 427}, {7, 5, 640, 457}, {1, 1, 640, 480}, {100000, 75, 640, 1},
+        {640, 100003, 3, 480},
+    };
+    const Rgb colours[] = {{255, 255, 255}, {0, 0, 0}, {1, 254, 128}, {200, 100, 50}};
     for (const Case& c : cases) {
-        std::vector<uint8_t> pixels(static_cast<size_t>(c.w) * 3);
-        for (size_t i = 0; i < pixels.size(); i += 3) pixels[i] = 200, pixels[i + 1] = 100, pixels[i + 2] = 50;
-        gfx::AreaAverager averager(c.w, c.h, gfx::PixelOrder::Rgb, nullptr, c.tw, c.th);
-        for (int32_t y = 0; y < c.h; ++y) averager.AddRow(pixels.data());
-        gfx::Surface s(640, 480, PixelFormat::Xrgb8888);
-        ASSERT_TRUE(averager.DrawTo(s, 0, 0));
-        const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h);
-        for (auto [x, y] : {std::pair{0, 0}, {c.tw / 2, c.th / 2}, {c.tw - 1, c.th - 1}})
-            ExpectNear(PixelRgb(s, x, y), {200, 100, 50}, 4, where + " at " + std::to_string(x) + "," + std::to_string(y));
+        for (const Rgb& colour : colours) {
+            std::vector<uint8_t> row(static_cast<size_t>(c.w) * 3);
+            for (size_t i = 0; i < row.size(); i += 3) {
+                row[i] = static_cast<uint8_t>(colour.r);
+                row[i + 1] = static_cast<uint8_t>(colour.g);
+                row[i + 2] = static_cast<uint8_t>(colour.b);
+            }
+            for (size_t maxSum : {gfx::AreaAverager::kMaxSumBytes, size_t{0}}) {
+                gfx::AreaAverager averager(c.w, c.h, gfx::PixelOrder::Rgb, nullptr, c.tw, c.th, maxSum);
+                averager.AddRows(row.data(), 0, c.h);
+                gfx::Surface s(640, 480, PixelFormat::Xrgb8888);
+                ASSERT_EQ(averager.DrawTo(s, 0, 0), platform::Result::Ok);
+                const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h) + " to " +
+                                          std::to_string(c.tw) + "x" + std::to_string(c.th) +
+                                          (maxSum == 0 ? " across first" : "");
+                for (int32_t y = 0; y < c.th; y += std::max(1, c.th / 7))
+                    for (int32_t x = 0; x < c.tw; x += std::max(1, c.tw / 7))
+                        ExpectNear(PixelRgb(s, x, y), colour, 0, where);
+            }
+        }
     }
+}
+
+// Each target pixel is the mean of the source area it covers, partial
+// pixels by the share they cover: held against a plain double-precision
+// box average of the same picture, shrunk and enlarged by ratios that are
+// not whole numbers.
+TEST(AreaAveragerTest, NonIntegerFitsMatchABoxAverage) {
+    struct Case {
+        int32_t w, h, tw, th;
+    };
+    const Case cases[] = {{1001, 703, 640, 449}, {37, 23, 640, 398}, {2999, 17, 640, 4}, {333, 2000, 72, 433}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> picture(static_cast<size_t>(c.w) * c.h * 3);
+        uint32_t noise = 99;
+        for (uint8_t& v : picture) {
+            noise = noise * 1664525u + 1013904223u;
+            v = static_cast<uint8_t>(noise >> 24);
+        }
+        gfx::AreaAverager averager(c.w, c.h, gfx::PixelOrder::Rgb, nullptr, c.tw, c.th);
+        for (int32_t y = 0; y < c.h; ++y) averager.AddRow(&picture[static_cast<size_t>(y) * c.w * 3]);
+        gfx::Surface s(640, 480, PixelFormat::Xrgb8888);
+        ASSERT_EQ(averager.DrawTo(s, 0, 0), platform::Result::Ok);
+
+        // The overlap of [a0, a1) and [b0, b1).
+        auto overlap = [](double a0, double a1, double b0, double b1) {
+            return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
+        };
+        int worst = 0;
+        for (int32_t ty = 0; ty < c.th; ty += 3) {
+            const double y0 = static_cast<double>(ty) * c.h / c.th, y1 = static_cast<double>(ty + 1) * c.h / c.th;
+            for (int32_t tx = 0; tx < c.tw; tx += 5) {
+                const double x0 = static_cast<double>(tx) * c.w / c.tw, x1 = static_cast<double>(tx + 1) * c.w / c.tw;
+                double sum[3] = {}, area = 0;
+                for (int32_t y = static_cast<int32_t>(y0); y < c.h && y < y1; ++y) {
+                    const double fy = overlap(y, y + 1, y0, y1);
+                    for (int32_t x = static_cast<int32_t>(x0); x < c.w && x < x1; ++x) {
+                        const double f = fy * overlap(x, x + 1, x0, x1);
+                        const uint8_t* p = &picture[(static_cast<size_t>(y) * c.w + x) * 3];
+                        for (int k = 0; k < 3; ++k) sum[k] += f * p[k];
+                        area += f;
+                    }
+                }
+                const Rgb got = PixelRgb(s, tx, ty);
+                const int want[3] = {static_cast<int>(std::lround(sum[0] / area)),
+                                     static_cast<int>(std::lround(sum[1] / area)),
+                                     static_cast<int>(std::lround(sum[2] / area))};
+                worst = std::max({worst, std::abs(got.r - want[0]), std::abs(got.g - want[1]), std::abs(got.b - want[2])});
+            }
+        }
+        EXPECT_LE(worst, 1) << c.w << "x" << c.h << " to " << c.tw << "x" << c.th;
+    }
+}
+
+// A white picture 10 wide and 200000 high fitted to the screen: one white
+// column down the middle, exactly white.
+TEST_F(ImageTest, AFlatBitmapStaysFlatWhenFitted) {
+    const gfx::SurfacePtr s = Load(Write("tall.bmp", FlatBmp(10, 200000, {255, 255, 255})));
+    ASSERT_NE(s, nullptr);
+    for (int y : {0, 1, 240, 479}) ExpectNear(PixelRgb(*s, 319, y), {255, 255, 255}, 0, "row " + std::to_string(y));
+    EXPECT_EQ(s->PixelAt(318, 240), 0u);
+    EXPECT_EQ(s->PixelAt(320, 240), 0u);
 }
 
 TEST_F(ImageTest, EveryBitmapDepthLoads) {
@@ -577,28 +657,96 @@ TEST_F(ImageTest, TruncatedJpegStillGivesASurface) {
     ExpectNear(PixelRgb(*s, 0, 0), {250, 10, 10}, 8, "decoded part");
 }
 
-// Each scan of a progressive file walks the whole picture again; a file
-// made of hundreds of them is refused rather than left to stall the game.
-TEST_F(ImageTest, ProgressiveJpegsLoadUpToAScanLimit) {
-    const auto colour = Flat({30, 160, 90});
-    EXPECT_NE(Load(Write("usual.jpg", EncodeJpeg({.width = 64, .height = 48, .scans = JpegShape::Scans::Usual}, colour))),
-              nullptr);
-    EXPECT_EQ(Load(Write("many.jpg", EncodeJpeg({.width = 64, .height = 48, .scans = JpegShape::Scans::Many}, colour))),
-              nullptr);
+// Files that declare far more than they hold, and large real ones: what
+// the budget and the time bound let through loads, the rest is refused
+// from its header (or as soon as the library's work passes the bound), and
+// every refusal says why in the trace.
+TEST_F(ImageTest, HostileFilesLoadOrAreRefused) {
+    using hostile::Scans;
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> write;
+        bool loads;
+        const char* why;  // a word of the traced refusal
+    };
+    auto bytes = [](hostile::Bytes b) {
+        return [b](const std::string& path) {
+            hostile::Write(path, b);
+            return true;
+        };
+    };
+    auto sparse = [](uint32_t w, uint32_t h, uint16_t bits) {
+        return [=](const std::string& path) { return hostile::WriteSparseBitmap(path, w, h, bits); };
+    };
+    const Case cases[] = {
+        // Coefficients of four components at 10000 x 10000: 800 MB.
+        {"cmyk-progressive-10000.jpg", bytes(hostile::ProgressiveDeclaring(10000, 10000, 4, Scans::Usual)), false,
+         "メモリ"},
+        // Hundreds of scans, each walking 1.5 million blocks.
+        {"scans-10000.jpg", bytes(hostile::ProgressiveDeclaring(10000, 10000, 1, Scans::Hundreds)), false, "スキャン"},
+        {"scans-64x48.jpg", bytes(hostile::ProgressiveDeclaring(64, 48, 1, Scans::Hundreds)), true, ""},
+        {"grey-progressive-10000.jpg", bytes(hostile::ProgressiveDeclaring(10000, 10000, 1, Scans::Usual)), true, ""},
+        {"colour-progressive-6000x4000.jpg", bytes(hostile::ProgressiveDeclaring(6000, 4000, 3, Scans::Usual)), true,
+         ""},
+        {"phone-12000x9000.jpg", bytes(hostile::FlatJpeg(12000, 9000, 3)), true, ""},
+        {"grey-16384.jpg", bytes(hostile::FlatJpeg(16384, 16384, 1)), true, ""},
+        {"declares-20000.jpg", bytes(hostile::FlatJpeg(20000, 20000, 1)), false, "画素数"},
+        {"declares-65500x6000.jpg", bytes(hostile::FlatJpeg(65500, 6000, 3)), false, "画素数"},
+        // Run-length files are held to their declared size: 400 MB fits.
+        {"rle-10000.bmp", bytes(hostile::RunLengthDeclaring(10000, 10000)), true, ""},
+        {"rle-1x100000000.bmp", bytes(hostile::RunLengthDeclaring(1, 100'000'000)), true, ""},
+        {"rle-12000.bmp", bytes(hostile::RunLengthDeclaring(12000, 12000)), false, "メモリ"},
+        {"rle-20000.bmp", bytes(hostile::RunLengthDeclaring(20000, 20000)), false, "メモリ"},
+        {"rgb24-12000x9000.bmp", sparse(12000, 9000, 24), true, ""},
+        {"rgb32-12000x12000.bmp", sparse(12000, 12000, 32), false, "メモリ"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir_ / c.name).string();
+        ASSERT_TRUE(c.write(path)) << c.name;
+        trace_.lines.clear();
+        const gfx::SurfacePtr s = Load(path);
+        EXPECT_EQ(s != nullptr, c.loads) << c.name;
+        if (!c.loads) {
+            EXPECT_TRUE(std::any_of(trace_.lines.begin(), trace_.lines.end(),
+                                    [&](const std::string& l) { return l.find(c.why) != std::string::npos; }))
+                << c.name << ": " << (trace_.lines.empty() ? "nothing traced" : trace_.lines.back());
+        }
+        if (s && std::string(c.name).find("phone") != std::string::npos)
+            ExpectNear(PixelRgb(*s, 320, 240), {128, 128, 128}, 4, c.name);
+        fs::remove(path);
+    }
+}
+
+// The library's complaint about a file reaches the trace, a warning about
+// a damaged but shown picture as well as the reason of a refusal.
+TEST_F(ImageTest, JpegLibraryMessagesAreTraced) {
+    const std::vector<uint8_t> jpeg = EncodeJpeg({.width = 640, .height = 480, .quality = 90}, Flat({9, 99, 199}));
+    EXPECT_EQ(Load(Write("text.jpg", {'h', 'e', 'l', 'l', 'o'})), nullptr);
+    ASSERT_FALSE(trace_.lines.empty());
+    EXPECT_NE(trace_.lines.back().find("Not a JPEG file"), std::string::npos) << trace_.lines.back();
+    trace_.lines.clear();
+    EXPECT_NE(Load(Write("cut.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<ptrdiff_t>(jpeg.size() / 2)))), nullptr);
+    ASSERT_FALSE(trace_.lines.empty());
+    EXPECT_NE(trace_.lines.back().find("Premature end"), std::string::npos) << trace_.lines.back();
+    trace_.lines.clear();
+    EXPECT_NE(Load(Write("whole.jpg", jpeg)), nullptr);
+    EXPECT_TRUE(trace_.lines.empty());
+}
+
+// A stretch that cannot draw says why, for the trace.
+TEST(StretchTest, FailuresSayWhy) {
+    std::vector<uint8_t> row(30, 200);
+    const gfx::PictureRows picture{row.data(), 0, 10, 10, gfx::PixelOrder::Rgb, nullptr};
+    gfx::Surface s(640, 480, PixelFormat::Xrgb8888);
+    EXPECT_EQ(gfx::StretchPictureToSurface(s, {0, 0, 640, 480}, picture), platform::Result::Ok);
+    EXPECT_EQ(gfx::StretchPictureToSurface(s, {600, 0, 700, 480}, picture), platform::Result::InvalidRect);
+    EXPECT_EQ(gfx::StretchPictureToSurface(s, {5, 5, 5, 480}, picture), platform::Result::InvalidParams);
+    s.MarkLost();
+    EXPECT_EQ(gfx::StretchPictureToSurface(s, {0, 0, 640, 480}, picture), platform::Result::SurfaceLost);
 }
 
 // Sizes are refused from the headers, before any pixel memory is taken.
-TEST_F(ImageTest, OversizedPicturesAreRefused) {
-    std::vector<uint8_t> jpeg = EncodeJpeg({.width = 8, .height = 8}, Flat({1, 2, 3}));
-    for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // frame header: height, width at +5, +7
-            jpeg[i + 5] = 0x4E, jpeg[i + 6] = 0x20;     // 20000
-            jpeg[i + 7] = 0x4E, jpeg[i + 8] = 0x20;
-            break;
-        }
-    }
-    EXPECT_EQ(Load(Write("huge.jpg", jpeg)), nullptr);
-
+TEST_F(ImageTest, LyingBitmapHeadersAreRefused) {
     std::vector<uint8_t> bmp = FlatBmp(8, 8, {1, 2, 3});
     PutLe(bmp, 18, 20000, 4);
     PutLe(bmp, 22, static_cast<uint32_t>(-20000), 4);
@@ -607,7 +755,7 @@ TEST_F(ImageTest, OversizedPicturesAreRefused) {
     EXPECT_EQ(w, 20000u);
     EXPECT_EQ(h, 20000u);
     platform::DecodedBitmap decoded;
-    EXPECT_FALSE(platform::DecodeBitmapBytes(bmp, gfx::kMaxPicturePixels, decoded));
+    EXPECT_FALSE(platform::DecodeBitmapBytes(bmp, kLimits, decoded));
     EXPECT_EQ(Load(Write("huge.bmp", bmp)), nullptr);
 
     // Header fields the bitmap loader would reserve memory for unseen.
@@ -618,7 +766,7 @@ TEST_F(ImageTest, OversizedPicturesAreRefused) {
     std::vector<uint8_t> hugePalette = EncodeBmp(8, 8, 8, false, {{1, 2, 3}}, [](int, int) { return 0; });
     PutLe(hugePalette, 46, 0xF7182800u, 4);  // colours used, negative as a signed count
     for (const auto& file : {bigHeader, farPixels, hugePalette}) {
-        EXPECT_FALSE(platform::DecodeBitmapBytes(file, gfx::kMaxPicturePixels, decoded));
+        EXPECT_FALSE(platform::DecodeBitmapBytes(file, kLimits, decoded));
         EXPECT_EQ(Load(Write("lying.bmp", file)), nullptr);
     }
 }
@@ -628,13 +776,13 @@ TEST_F(ImageTest, OversizedPicturesAreRefused) {
 TEST_F(ImageTest, AtlasKeyMatchesItsBackgroundColour) {
     for (PixelFormat format : {PixelFormat::Rgb565, PixelFormat::Xrgb8888}) {
         UseFormat(format);
-        gfx::SurfacePtr atlas = gfx::LoadResourceToSurface(display_, 112, MemoryPlacement::Video);
+        gfx::SurfacePtr atlas = gfx::LoadResourceToSurface(display_, 112, MemoryPlacement::Video, trace_);
         ASSERT_NE(atlas, nullptr);
         gfx::SetSourceColorKey(*atlas, 0);
         ASSERT_TRUE(atlas->ColorKey().has_value());
         EXPECT_EQ(*atlas->ColorKey(), gfx::ColorToPixel(*atlas, 0x000100));
     }
-    EXPECT_EQ(gfx::LoadResourceToSurface(display_, 113, MemoryPlacement::Video), nullptr);
+    EXPECT_EQ(gfx::LoadResourceToSurface(display_, 113, MemoryPlacement::Video, trace_), nullptr);
 }
 
 }  // namespace
