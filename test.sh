@@ -32,6 +32,6 @@ export DISPLAY="$display" NO_AT_BRIDGE=1 GDK_BACKEND=x11 SDL_AUDIODRIVER=dummy
 
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPOMURU_SANITIZE=ON \
   -DPOMURU_BENCH=OFF -DPOMURU_RUN_DIR="$here/build-asan/run" >/dev/null
-ninja -C "$here/build-asan" pomuru_tests $(cd "$here/build-asan" && ninja -t targets all | grep -o '^[a-z_]*_fuzz_replay' | sort -u)
+ninja -C "$here/build-asan" pomuru_tests pomuru_model_tests leak_probe $(cd "$here/build-asan" && ninja -t targets all | grep -o '^[a-z_]*_fuzz_replay' | sort -u)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$here/tests/lsan.supp":print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$here/build-asan" && ctest --output-on-failure -j "$jobs" -L unit)

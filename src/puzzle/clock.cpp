@@ -4,11 +4,12 @@ namespace puzzle {
 
 void ClockTick(GameClock& clock, uint32_t frameMs) {
     const auto t = static_cast<int32_t>(frameMs / 100);
-    int32_t elapsed = 0;
+    // In 64 bits, so that no mark, however far from the reading, overflows.
+    int64_t elapsed = 0;
     if (clock.StateMark == kClockNotStarted) {
         clock.StateMark = t;
     } else {
-        elapsed = t - clock.StateMark;
+        elapsed = int64_t{t} - clock.StateMark;
         // The frame clock wraps every minute.
         if (elapsed < 0) elapsed += 600;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace puzzle {
 namespace {
 
@@ -79,6 +81,30 @@ TEST(GameClock, MeasuresTenthsAcrossTheMinuteWrap) {
         ClockTick(clock, c.ms);
         EXPECT_EQ(clock.value, c.value) << c.mark << " " << c.ms;
         EXPECT_EQ(clock.StateMark, c.markAfter) << c.mark << " " << c.ms;
+    }
+}
+
+// Marks the game does not give it still give a plain answer: a mark far
+// behind the reading counts one second, one ahead of it none.
+TEST(GameClock, MarksFarFromTheReadingDoNotOverflow) {
+    struct Case {
+        int32_t mark;
+        uint16_t value;
+        int32_t markAfter;
+    };
+    const Case cases[] = {
+        {INT32_MIN, 0x1006, 599},
+        {INT32_MIN + 1, 0x1006, 599},
+        {INT32_MAX, 0x005, INT32_MAX},
+        {-1000, 0x1006, 599},
+    };
+    for (const Case& c : cases) {
+        GameClock clock;
+        clock.value = 0x005;
+        clock.StateMark = c.mark;
+        ClockTick(clock, 59999);
+        EXPECT_EQ(clock.value, c.value) << c.mark;
+        EXPECT_EQ(clock.StateMark, c.markAfter) << c.mark;
     }
 }
 

@@ -26,11 +26,13 @@ inline void PutLe(Bytes& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-// A baseline JPEG of one flat mid-grey, grey (one component) or colour
-// (three, chroma halved both ways), of any size up to 65500 a side: with
-// one-symbol Huffman tables every block is two zero bits, so the file is a
-// header and (blocks / 4) zero bytes, quick to make at any size.
-inline Bytes FlatJpeg(uint32_t width, uint32_t height, int components) {
+// A baseline JPEG of one flat mid-grey, grey (one component), colour
+// (three, chroma halved both ways unless fullChroma) or inks (four), of any
+// size up to 65500 a side: with one-symbol Huffman tables every block is
+// two zero bits, so the file is a header and (blocks / 4) zero bytes, quick
+// to make at any size.
+inline Bytes FlatJpeg(uint32_t width, uint32_t height, int components, bool fullChroma = false) {
+    const bool halved = components == 3 && !fullChroma;
     Bytes out;
     Put(out, {0xFF, 0xD8});
     Put(out, {0xFF, 0xDB, 0x00, 0x43, 0x00});
@@ -42,7 +44,7 @@ inline Bytes FlatJpeg(uint32_t width, uint32_t height, int components) {
     PutBe16(out, width);
     out.push_back(static_cast<uint8_t>(components));
     for (int c = 0; c < components; ++c)
-        Put(out, {static_cast<uint8_t>(c + 1), static_cast<uint8_t>(components == 3 && c == 0 ? 0x22 : 0x11), 0});
+        Put(out, {static_cast<uint8_t>(c + 1), static_cast<uint8_t>(halved && c == 0 ? 0x22 : 0x11), 0});
     // DC table 0 and AC table 0, each one code of one bit: difference 0
     // and end of block.
     Put(out, {0xFF, 0xC4, 0x00, 0x26});
@@ -57,12 +59,8 @@ inline Bytes FlatJpeg(uint32_t width, uint32_t height, int components) {
     out.push_back(static_cast<uint8_t>(components));
     for (int c = 0; c < components; ++c) Put(out, {static_cast<uint8_t>(c + 1), 0x00});
     Put(out, {0x00, 0x3F, 0x00});
-    uint64_t blocks = 0;
-    if (components == 1) {
-        blocks = uint64_t{(width + 7) / 8} * ((height + 7) / 8);
-    } else {
-        blocks = uint64_t{(width + 15) / 16} * ((height + 15) / 16) * 6;
-    }
+    const uint64_t blocks = halved ? uint64_t{(width + 15) / 16} * ((height + 15) / 16) * 6
+                                   : uint64_t{(width + 7) / 8} * ((height + 7) / 8) * static_cast<uint32_t>(components);
     out.insert(out.end(), static_cast<size_t>((2 * blocks + 7) / 8), 0);
     Put(out, {0xFF, 0xD9});
     return out;
