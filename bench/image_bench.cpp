@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +198,7 @@ long StatusKb(const char* field) {
 // the peak is reset first (clear_refs 5), so it is the load's own.
 struct Measured {
     double seconds = 0;
+    double cpuSeconds = 0;  // the loading thread's own, which a busy machine does not stretch
     double peakMb = 0;
     bool loaded = false;
 };
@@ -208,8 +210,10 @@ Measured MeasureLoad(const std::string& path) {
     std::ofstream("/proc/self/clear_refs") << "5";
     const long idle = StatusKb("VmRSS:");
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
     gfx::SurfacePtr surface = gfx::LoadImageToSurface(display, path, platform::MemoryPlacement::Video, trace);
     Measured m;
+    m.cpuSeconds = ThreadSeconds() - cpuStart;
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m.peakMb = static_cast<double>(StatusKb("VmHWM:") - idle) / 1024.0;
     m.loaded = surface != nullptr;
@@ -266,13 +270,18 @@ std::vector<HostileFile> HostileSet() {
     };
 }
 
-// Every file of the set in turn; the counters are the worst of them, the
-// label names it, and each file's figures follow on standard error.
+// Every file of the set in turn (or those whose names contain
+// POMURU_HOSTILE); the counters are the worst of them, the label names
+// them, and each file's figures follow on standard error. The bound is
+// held against the processor seconds of the loading thread: on a machine
+// shared with other work the wall-clock seconds stretch.
 void BM_HostileFiles(benchmark::State& state) {
-    double worstSeconds = 0, worstPeak = 0;
+    double worstSeconds = 0, worstCpu = 0, worstPeak = 0;
     std::string slowest, largest;
+    const char* only = std::getenv("POMURU_HOSTILE");
     for (auto _ : state) {
         for (const HostileFile& file : HostileSet()) {
+            if (only && std::string(file.name).find(only) == std::string::npos) continue;
             const std::string path = TempPath(file.name);
             if (!file.write(path)) {
                 state.SkipWithError("could not write a test file");
@@ -280,13 +289,15 @@ void BM_HostileFiles(benchmark::State& state) {
             }
             const Measured m = MeasureLoad(path);
             std::filesystem::remove(path);
-            std::fprintf(stderr, "%-28s %-8s %6.2f s %7.1f MB\n", file.name, m.loaded ? "loaded" : "refused",
-                         m.seconds, m.peakMb);
-            if (m.seconds > worstSeconds) worstSeconds = m.seconds, slowest = file.name;
+            std::fprintf(stderr, "%-28s %-8s %6.2f s (processor %5.2f s) %7.1f MB\n", file.name,
+                         m.loaded ? "loaded" : "refused", m.seconds, m.cpuSeconds, m.peakMb);
+            worstSeconds = std::max(worstSeconds, m.seconds);
+            if (m.cpuSeconds > worstCpu) worstCpu = m.cpuSeconds, slowest = file.name;
             if (m.peakMb > worstPeak) worstPeak = m.peakMb, largest = file.name;
         }
     }
     state.counters["worst_seconds"] = worstSeconds;
+    state.counters["worst_processor_seconds"] = worstCpu;
     state.counters["worst_peak_MB"] = worstPeak;
     state.SetLabel("slowest " + slowest + ", largest " + largest);
 }

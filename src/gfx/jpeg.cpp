@@ -155,7 +155,7 @@ JpegLayout LayoutOf(const jpeg_decompress_struct& cinfo) {
     const int n = cinfo.num_components;
     layout.components = n == 1 || n == 3 || n == 4 ? n : 0;
     layout.order = layout.components == 1 ? PixelOrder::Indexed
-                   : layout.components == 4 ? PixelOrder::Bgrx
+                   : layout.components == 4 ? PixelOrder::Bgr
                                             : PixelOrder::Rgb;
     if (layout.components == 1) layout.palette = GreyPalette();
     return layout;
@@ -232,8 +232,50 @@ void SwapRedBlue(const uint8_t* src, uint8_t* dst, uint32_t width) {
     }
 }
 
-void InksToBgrx(const uint8_t* src, uint8_t* dst, uint32_t width, bool inverted) {
-    for (uint32_t x = 0; x < width; ++x, src += 4, dst += 4) {
+// (v + 127) / 255 for any v up to 255 x 255, without dividing.
+inline uint32_t DivideBy255(uint32_t v) {
+    const uint32_t t = v + 127;
+    return (t + (t >> 8) + 1) >> 8;
+}
+
+#ifdef POMURU_RGB_SHUFFLE
+// Four pixels a step: the three inks times black, divided by 255 in 16-bit
+// lanes, then picked out as blue, green, red. Each 16-byte store's last
+// four bytes are rewritten by the next step, so the loop stops a whole
+// store short of the row's end.
+__attribute__((target("ssse3"))) uint32_t InksToBgrShuffled(const uint8_t* src, uint8_t* dst, uint32_t width,
+                                                           bool inverted) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i flip = _mm_set1_epi8(inverted ? 0 : static_cast<char>(0xFF));
+    const __m128i bias = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    uint32_t x = 0;
+    for (; 3 * (x + 4) + 4 <= 3 * width; x += 4) {
+        const __m128i inks = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x)), flip);
+        __m128i halves[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i v = h == 0 ? _mm_unpacklo_epi8(inks, zero) : _mm_unpackhi_epi8(inks, zero);
+            const __m128i k = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, k), bias);
+            halves[h] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), one), 8);
+        }
+        const __m128i bytes = _mm_packus_epi16(halves[0], halves[1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 3 * x), _mm_shuffle_epi8(bytes, order));
+    }
+    return x;
+}
+#endif
+
+// Printing inks (stored as 255 - ink in Adobe files) into the blue, green
+// and red they print as.
+void InksToBgr(const uint8_t* src, uint8_t* dst, uint32_t width, bool inverted) {
+    uint32_t done = 0;
+#ifdef POMURU_RGB_SHUFFLE
+    if (__builtin_cpu_supports("ssse3")) done = InksToBgrShuffled(src, dst, width, inverted);
+#endif
+    src += 4 * static_cast<size_t>(done);
+    dst += 3 * static_cast<size_t>(done);
+    for (uint32_t x = done; x < width; ++x, src += 4, dst += 3) {
         uint32_t c = src[0], m = src[1], y = src[2], k = src[3];
         if (!inverted) {
             c = 255 - c;
@@ -241,10 +283,9 @@ void InksToBgrx(const uint8_t* src, uint8_t* dst, uint32_t width, bool inverted)
             y = 255 - y;
             k = 255 - k;
         }
-        dst[0] = static_cast<uint8_t>((y * k + 127) / 255);
-        dst[1] = static_cast<uint8_t>((m * k + 127) / 255);
-        dst[2] = static_cast<uint8_t>((c * k + 127) / 255);
-        dst[3] = 0;
+        dst[0] = static_cast<uint8_t>(DivideBy255(y * k));
+        dst[1] = static_cast<uint8_t>(DivideBy255(m * k));
+        dst[2] = static_cast<uint8_t>(DivideBy255(c * k));
     }
 }
 
@@ -255,7 +296,7 @@ bool ReadRows(JpegJob* job, uint8_t* scratch, uint8_t* inks, JpegRowSink* sink) 
         JSAMPROW decoded = scratch;
         if (jpeg_read_scanlines(&cinfo, &decoded, 1) != 1) return false;
         if (inks) {
-            InksToBgrx(scratch, inks, cinfo.output_width, job->inverted);
+            InksToBgr(scratch, inks, cinfo.output_width, job->inverted);
             sink->Row(inks);
         } else {
             sink->Row(scratch);
@@ -336,8 +377,15 @@ struct DibSink : JpegRowSink {
         uint8_t* at = blocks.pixels.get() + static_cast<size_t>(nextRow--) * stride;
         if (components == 3) {
             SwapRedBlue(row, at, width);
+        } else if (components == 4) {
+            for (uint32_t x = 0; x < width; ++x, row += 3, at += 4) {
+                at[0] = row[0];
+                at[1] = row[1];
+                at[2] = row[2];
+                at[3] = 0;
+            }
         } else {
-            std::memcpy(at, row, static_cast<size_t>(components) * width);
+            std::memcpy(at, row, width);
         }
     }
 

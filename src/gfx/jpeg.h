@@ -36,8 +36,8 @@ inline constexpr size_t kDibGreyPaletteSize = 256 * 4;
 
 // How rows reach a consumer: colour rows as they come from the library
 // (red, green, blue), grey rows as indices into a grey palette, and
-// four-component rows already turned from printing inks into blue, green,
-// red and a zero byte.
+// four-component rows already turned from printing inks into blue, green
+// and red (the bitmap block widens them to 32 bits).
 struct JpegLayout {
     int32_t width = 0, height = 0;
     int components = 0;  // 1, 3 or 4

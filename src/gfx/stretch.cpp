@@ -361,13 +361,53 @@ struct AcrossToFixedFn {
     }
 };
 
+#ifdef POMURU_AVX2
+// Eight pixels of three 16-bit samples a step: each plane gathers its
+// samples from the three vectors they are spread over.
+__attribute__((target("ssse3"))) size_t SplitTripletsShuffled(const uint16_t* row, size_t columns,
+                                                             int16_t* const samples[3]) {
+    const __m128i pick[3][3] = {
+        {_mm_setr_epi8(0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, 10, 11)},
+        {_mm_setr_epi8(2, 3, 8, 9, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 4, 5, 10, 11, -1, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 6, 7, 12, 13)},
+        {_mm_setr_epi8(4, 5, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, 0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15)},
+    };
+    size_t x = 0;
+    for (; x + 8 <= columns; x += 8, row += 24) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 8));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16));
+        for (int k = 0; k < 3; ++k) {
+            const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, pick[k][0]), _mm_shuffle_epi8(b, pick[k][1])),
+                                           _mm_shuffle_epi8(c, pick[k][2]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(samples[k] + x), v);
+        }
+    }
+    return x;
+}
+#endif
+
 // Interleaved column averages into red, green and blue planes.
 template <PixelOrder Order>
 struct SplitPlanesFn {
     static void Run(const uint16_t* row, size_t columns, int16_t* const planes[3]) {
         constexpr int kBytes = BytesOf(Order);
         constexpr int kRed = RedAt(Order);
-        for (size_t x = 0; x < columns; ++x, row += kBytes) {
+        size_t x = 0;
+#ifdef POMURU_AVX2
+        if constexpr (kBytes == 3) {
+            static const bool ssse3 = __builtin_cpu_supports("ssse3");
+            int16_t* const samples[3] = {planes[kRed], planes[1], planes[2 - kRed]};
+            if (ssse3) x = SplitTripletsShuffled(row, columns, samples);
+            row += kBytes * x;
+        }
+#endif
+        for (; x < columns; ++x, row += kBytes) {
             planes[0][x] = static_cast<int16_t>(row[kRed]);
             planes[1][x] = static_cast<int16_t>(row[1]);
             planes[2][x] = static_cast<int16_t>(row[2 - kRed]);
