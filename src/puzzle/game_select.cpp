@@ -568,7 +568,7 @@ int GameSelectRestore(app::Game& game) {
     WashBackground(game);
     files::ListPanelDraw(game, *d.SceneSurface, files::kPanelGameSelect);
     d.WorkSurface.reset();
-    d.WorkSurface = gfx::LoadImageToSurface(d, game.files.panel.PreviewSource, MemoryPlacement::Video);
+    d.WorkSurface = gfx::LoadImageToSurface(d, game.files.panel.PreviewSource, MemoryPlacement::Video, game.trace);
     if (d.WorkSurface) return 1;
     d.WorkSurface = gfx::CreateOffscreenSurface(d, MemoryPlacement::Video);
     if (!d.WorkSurface) {
