@@ -4,6 +4,7 @@ namespace gfx {
 
 bool InitDisplay(Display& display, platform::FrontEnd& frontEnd, uint8_t displayMode, uint32_t flags,
                  shared::Trace& trace) {
+    display.trace = &trace;
     if ((flags & kCreateDevice) != 0) {
         display.DisplayDevice = std::make_unique<Device>();
         display.DisplayDevice->emulationOnly = (flags & kEmulationOnly) != 0;

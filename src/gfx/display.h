@@ -51,6 +51,8 @@ struct Display {
     // refuseSurfaces attempts (each surface gets two).
     int32_t grantBeforeRefusing = 0;
     int32_t refuseSurfaces = 0;
+    // Where the drawing code reports failures; InitDisplay sets it.
+    shared::Trace* trace = nullptr;
 };
 
 bool InitDisplay(Display& display, platform::FrontEnd& frontEnd, uint8_t displayMode, uint32_t flags,

@@ -209,6 +209,11 @@ SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platfor
     return nullptr;
 }
 
+SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platform::MemoryPlacement placement) {
+    shared::Trace unseen{.lines = {}, .echo = true};
+    return LoadImageToSurface(display, path, placement, display.trace ? *display.trace : unseen);
+}
+
 SurfacePtr LoadBitmapBytesToSurface(Display& display, std::span<const uint8_t> bytes,
                                     platform::MemoryPlacement placement, shared::Trace& trace) {
     if (!display.DisplayDevice) return nullptr;

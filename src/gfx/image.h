@@ -29,6 +29,8 @@ void FitRectangle(Rect& out, int32_t width, int32_t height, int32_t w, int32_t h
 // stretch go to the trace.
 SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platform::MemoryPlacement placement,
                               shared::Trace& trace);
+// The same, reporting to the display's trace.
+SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platform::MemoryPlacement placement);
 // The bitmap resource with the given number (112, the sprite atlas), or none.
 SurfacePtr LoadResourceToSurface(Display& display, int resourceId, platform::MemoryPlacement placement,
                                  shared::Trace& trace);
