@@ -731,6 +731,11 @@ TEST_F(ImageTest, JpegLibraryMessagesAreTraced) {
     trace_.lines.clear();
     EXPECT_NE(Load(Write("whole.jpg", jpeg)), nullptr);
     EXPECT_TRUE(trace_.lines.empty());
+
+    // A load given no trace reports to the display's.
+    display_.trace = &trace_;
+    EXPECT_EQ(gfx::LoadImageToSurface(display_, Write("text.jpg", {'h', 'i'}), MemoryPlacement::Video), nullptr);
+    EXPECT_FALSE(trace_.lines.empty());
 }
 
 // A stretch that cannot draw says why, for the trace.
