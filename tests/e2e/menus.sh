@@ -2,7 +2,8 @@
 # The main window's commands on the real desktop: the startup dialog
 # answered with Return, every shortcut reaching its scene, Alt+Enter into
 # full screen and back with the game still drawing, a scene chosen from the
-# right-button menu, and Escape answered OK ending the process with 0.
+# right-button menu and from the menu bar, the About box, and Escape
+# answered OK ending the process with 0.
 set -euo pipefail
 build="$1"
 source "$(dirname "$0")/common.bash"
@@ -81,6 +82,28 @@ sleep 0.8
 xdotool key Down Down Return
 wait_for_log "$work/log" '^scene 2$'
 echo "right-click menu chose the select scene"
+
+# The menu bar: ゲーム opened with a click, パネルの過去 by its mnemonic.
+: >"$work/log"
+xdotool windowactivate --sync "$wid" || true
+xdotool mousemove --window "$wid" 25 10 click 1
+sleep 0.5
+xdotool key s
+wait_for_log "$work/log" '^scene 4$'
+echo "menu bar chose the score scene"
+# ヘルプ by Alt and its letter, the About box by its letter; OK closes it.
+xdotool key --clearmodifiers alt+h
+sleep 0.5
+xdotool key i
+about="$(xdotool search --sync --limit 1 --name '^ぽむるパネルについて$')"
+xdotool windowactivate --sync "$about" || true
+xdotool key Return
+for _ in $(seq 30); do
+  xdotool search --name '^ぽむるパネルについて$' >/dev/null || break
+  sleep 0.1
+done
+! xdotool search --name '^ぽむるパネルについて$' >/dev/null || { echo "the About box stayed"; exit 1; }
+echo "About box shown and closed"
 
 xdotool windowactivate --sync "$wid" || true
 xdotool key --clearmodifiers Escape

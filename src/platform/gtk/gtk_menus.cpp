@@ -27,6 +27,33 @@ std::string Mnemonic(const std::string& text) {
 }
 
 constexpr const char* kCommandKey = "pomuru-command";
+constexpr const char* kMnemonicKey = "pomuru-mnemonic";
+
+// The letter after "&", lower case; 0 for none.
+guint MnemonicKey(const std::string& text) {
+    const size_t amp = text.find('&');
+    if (amp == std::string::npos || amp + 1 >= text.size()) return 0;
+    return gdk_keyval_to_lower(gdk_unicode_to_keyval(static_cast<unsigned char>(text[amp + 1])));
+}
+
+// An item whose label shares its row with the shortcut column is not the
+// label's direct parent, so GTK does not know its mnemonic: the open menu
+// looks the letter up itself.
+gboolean OnMenuKey(GtkWidget* menu, GdkEventKey* event, gpointer) {
+    if ((event->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) != 0) return FALSE;
+    const guint key = gdk_keyval_to_lower(event->keyval);
+    GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+    GtkWidget* hit = nullptr;
+    for (GList* c = children; c && !hit; c = c->next) {
+        if (GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(c->data), kMnemonicKey)) == key && key != 0)
+            hit = GTK_WIDGET(c->data);
+    }
+    g_list_free(children);
+    if (!hit) return FALSE;
+    gtk_menu_shell_select_item(GTK_MENU_SHELL(menu), hit);
+    gtk_menu_shell_activate_item(GTK_MENU_SHELL(menu), hit, TRUE);
+    return TRUE;
+}
 
 void OnItemActivate(GtkMenuItem* item, gpointer data) {
     const auto command = static_cast<int32_t>(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), kCommandKey)));
@@ -39,6 +66,7 @@ void OnMenuHide(GtkWidget*, gpointer data) { Self(data)->MenuShown(false); }
 void TrackShown(GtkWidget* menu, GtkFrontEnd* fe) {
     g_signal_connect(menu, "show", G_CALLBACK(OnMenuShow), fe);
     g_signal_connect(menu, "hide", G_CALLBACK(OnMenuHide), fe);
+    g_signal_connect(menu, "key-press-event", G_CALLBACK(OnMenuKey), nullptr);
 }
 
 struct AccelTarget {
@@ -97,6 +125,7 @@ GtkWidget* GtkFrontEnd::BuildMenuItem(const MenuItem& item) {
     }
     gtk_container_add(GTK_CONTAINER(w), row);
     g_object_set_data(G_OBJECT(w), kCommandKey, GINT_TO_POINTER(item.id));
+    g_object_set_data(G_OBJECT(w), kMnemonicKey, GUINT_TO_POINTER(MnemonicKey(item.text.substr(0, tab))));
     g_signal_connect(w, "activate", G_CALLBACK(OnItemActivate), this);
     return w;
 }
