@@ -324,3 +324,41 @@ TEST_F(GameSelectTest, RebuildRedrawsThePanelAndThePreview) {
 }
 
 }  // namespace
+
+namespace {
+
+using shared::Point;
+using testing_support::GameSelectTest;
+
+// With more than 256 pictures the knob and the list bar jump across the
+// whole list, and the window of names follows the selection.
+TEST_F(GameSelectTest, LongListsFollowTheKnobAndTheListBarAcrossTheWholeList) {
+    Register(300, 0);
+    Enter();
+    ASSERT_EQ(view().PathCount, 300u);
+    // The knob from the top-left corner round the frame to the bottom edge:
+    // the selection moves into the second half of the list.
+    const Point knob = panel().knob;
+    Move(knob.x + 16, knob.y + 16);
+    g.fe.ButtonDown();
+    Frame();
+    for (Point p : {Point{400, 20}, Point{600, 20}, Point{600, 140}, Point{600, 250}, Point{550, 262}}) {
+        Move(p.x, p.y);
+        Frame();
+    }
+    g.fe.ButtonUp();
+    Frame();
+    const uint32_t picked = files::SelectedPathIndex(view());
+    EXPECT_GE(picked, 140u);
+    EXPECT_LT(picked, 225u);
+    EXPECT_EQ(view().NameCache[view().Cursor], paths[picked].substr(paths[picked].rfind('/') + 1));
+    EXPECT_EQ(panel().PreviewSource, paths[picked]);
+
+    Drag({100, 200}, {224, 200}, 3);  // the list bar to its right end
+    EXPECT_EQ(files::SelectedPathIndex(view()), 299u);
+    EXPECT_EQ(view().Cursor, 128) << "the window is centred on the selection";
+    EXPECT_EQ(view().NameCache[128], "pic299.bmp");
+    EXPECT_EQ(view().NameCache[129], "pic000.bmp");
+}
+
+}  // namespace
