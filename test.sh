@@ -10,7 +10,9 @@ bash "$here/scripts/setup.sh"
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C "$here/build"
 
-# A private X display with a window manager for the end-to-end tests.
+# A private X display with a window manager for the end-to-end tests. At
+# 1280 x 1024 the window shows the game at scale 1 (two would not fit with
+# the menu bar), so the tests click in game coordinates as they are.
 display=""
 cleanup() {
   [[ -n "${wm_pid:-}" ]] && kill "$wm_pid" 2>/dev/null || true

@@ -1,5 +1,7 @@
 #include "platform/gtk/gtk_frontend.h"
 
+#include "platform/view_scale.h"
+
 #include "platform/wheel.h"
 
 #include <gdk/gdkx.h>
@@ -225,11 +227,29 @@ bool GtkFrontEnd::CursorPos(Point& out) {
 
 Point GtkFrontEnd::ToGame(double x, double y) const {
     if (!area_) return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
-    const int w = gtk_widget_get_allocated_width(area_);
-    const int h = gtk_widget_get_allocated_height(area_);
-    const double scale = std::max(0.01, std::min(w / double(kWidth), h / double(kHeight)));
-    const double ox = (w - kWidth * scale) / 2, oy = (h - kHeight * scale) / 2;
-    return {static_cast<int32_t>((x - ox) / scale), static_cast<int32_t>((y - oy) / scale)};
+    return MapToGame(x, y, gtk_widget_get_allocated_width(area_), gtk_widget_get_allocated_height(area_));
+}
+
+// Window mode shows the picture at the largest whole scale the monitor's
+// work area holds with the menu bar and the window's frame: crisp pixels,
+// and the game still a comfortable size on a large screen.
+void GtkFrontEnd::SizeForWindowMode() {
+    if (!area_) return;
+    int32_t scale = 1;
+    GdkDisplay* display = gtk_widget_get_display(area_);
+    GdkWindow* w = window_ ? gtk_widget_get_window(window_) : nullptr;
+    GdkMonitor* monitor =
+        w ? gdk_display_get_monitor_at_window(display, w) : gdk_display_get_primary_monitor(display);
+    if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+    if (monitor) {
+        GdkRectangle work{};
+        gdk_monitor_get_workarea(monitor, &work);
+        int menuHeight = 0;
+        if (menuBar_) gtk_widget_get_preferred_height(menuBar_, nullptr, &menuHeight);
+        constexpr int kFrameAllowance = 48;  // the window manager's title bar and borders
+        scale = WindowScale(work.width, work.height, menuHeight + kFrameAllowance);
+    }
+    gtk_widget_set_size_request(area_, kWidth * scale, kHeight * scale);
 }
 
 bool GtkFrontEnd::CreateMainWindow(const std::string& title, const Menu& menu, std::span<const uint8_t> iconPng) {
@@ -262,6 +282,7 @@ bool GtkFrontEnd::CreateMainWindow(const std::string& title, const Menu& menu, s
     // The window exists for the desktop from now on, hidden until shown,
     // so that the startup dialog has its owner.
     gtk_widget_realize(window_);
+    SizeForWindowMode();
     return true;
 }
 
@@ -298,7 +319,8 @@ void GtkFrontEnd::SetFullScreen(bool fullScreen) {
         }
     } else {
         gtk_window_unfullscreen(GTK_WINDOW(window_));
-        if (!managed) gtk_window_resize(GTK_WINDOW(window_), kWidth, kHeight);
+        SizeForWindowMode();
+        if (!managed) gtk_window_resize(GTK_WINDOW(window_), 1, 1);
     }
 }
 
@@ -371,11 +393,14 @@ void GtkFrontEnd::Paint(cairo_t* cr, int width, int height) {
     if (paints_++ == 0) firstPaintMs_ = lastPaintMs_;
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
-    const double scale = std::max(0.01, std::min(width / double(kWidth), height / double(kHeight)));
-    cairo_translate(cr, (width - kWidth * scale) / 2, (height - kHeight * scale) / 2);
+    const Fit fit = FitInto(width, height);
+    const double scale = fit.scale;
+    cairo_translate(cr, fit.x, fit.y);
     cairo_scale(cr, scale, scale);
     cairo_set_source_surface(cr, image_, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), scale == 1.0 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+    // Whole scales stay crisp; full screen on an odd monitor size smooths.
+    const bool whole = scale == static_cast<int>(scale);
+    cairo_pattern_set_filter(cairo_get_source(cr), whole ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
     cairo_paint(cr);
 }
 

@@ -68,6 +68,7 @@ private:
     void SetIcon(std::span<const uint8_t> png);
     bool QueryPointer(double& x, double& y, GdkModifierType& mask) const;
     bool WindowManagerRuns() const;
+    void SizeForWindowMode();
 
     GtkWidget* window_ = nullptr;
     GtkWidget* box_ = nullptr;
