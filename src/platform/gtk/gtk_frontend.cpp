@@ -245,7 +245,12 @@ void GtkFrontEnd::SizeForWindowMode() {
         GdkRectangle work{};
         gdk_monitor_get_workarea(monitor, &work);
         int menuHeight = 0;
-        if (menuBar_) gtk_widget_get_preferred_height(menuBar_, nullptr, &menuHeight);
+        if (menuBar_) {
+            // A hidden widget asks for no room; the menu bar shows in window
+            // mode anyway, and it must be counted before the window maps.
+            gtk_widget_show_all(menuBar_);
+            gtk_widget_get_preferred_height(menuBar_, nullptr, &menuHeight);
+        }
         constexpr int kFrameAllowance = 48;  // the window manager's title bar and borders
         scale = WindowScale(work.width, work.height, menuHeight + kFrameAllowance);
     }
