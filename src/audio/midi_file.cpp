@@ -58,6 +58,21 @@ struct SongEvents {
     uint64_t endTick = 0;
 };
 
+// The synthesiser's reader refuses a file whose end-of-track, tempo, SMPTE
+// offset, time or key signature has any other length; refused here, since
+// a song it cannot read would have it read the file again and again,
+// without end, on the audio thread.
+bool MetaLengthFits(uint8_t type, uint32_t length) {
+    switch (type) {
+    case 0x2F: return length == 0;
+    case 0x51: return length == 3;
+    case 0x54: return length == 5;
+    case 0x58: return length == 4;
+    case 0x59: return length == 2;
+    default: return true;
+    }
+}
+
 bool ReadTrack(const uint8_t* bytes, size_t size, SongEvents& song) {
     Cursor c{bytes, bytes + size};
     uint8_t running = 0;
@@ -78,14 +93,14 @@ bool ReadTrack(const uint8_t* bytes, size_t size, SongEvents& song) {
             const uint8_t kind = status & 0xF0;
             if (!c.Skip(kind == 0xC0 || kind == 0xD0 ? 1 : 2)) return false;
             song.soundTicks.push_back(tick);
-        } else if (status == 0xF0 || status == 0xF7) {
+        } else if (status == 0xF0) {
             running = 0;
             if (!c.Number(length) || !c.Skip(length)) return false;
             song.soundTicks.push_back(tick);
         } else if (status == 0xFF) {
             running = 0;
             uint8_t type;
-            if (!c.Byte(type) || !c.Number(length)) return false;
+            if (!c.Byte(type) || !c.Number(length) || !MetaLengthFits(type, length)) return false;
             const uint8_t* data = c.at;
             if (!c.Skip(length)) return false;
             if (type == 0x51 && length == 3) {
@@ -99,7 +114,9 @@ bool ReadTrack(const uint8_t* bytes, size_t size, SongEvents& song) {
                 return true;
             }
         } else {
-            return false;  // real-time and system common messages have no place in a file
+            // Real-time and system common messages have no place in a file,
+            // and the synthesiser takes no F7 escape either.
+            return false;
         }
     }
 }
@@ -163,8 +180,9 @@ size_t BusiestBuffer(std::vector<double> times, double length) {
 
 bool IsPlayableMidiFile(const uint8_t* bytes, size_t size) {
     if (!bytes || size < 14 || std::memcmp(bytes, "MThd", 4) != 0) return false;
+    // The synthesiser reads a header of six bytes and no other.
     const uint32_t headerSize = Be32(bytes + 4);
-    if (headerSize < 6 || headerSize > size - 8) return false;
+    if (headerSize != 6) return false;
     const uint16_t format = Be16(bytes + 8);
     const uint16_t tracks = Be16(bytes + 10);
     const uint16_t division = Be16(bytes + 12);
@@ -177,10 +195,10 @@ bool IsPlayableMidiFile(const uint8_t* bytes, size_t size) {
         if (size - at < 8) return false;
         const uint32_t length = Be32(bytes + at + 4);
         if (length > size - at - 8) return false;
-        if (std::memcmp(bytes + at, "MTrk", 4) == 0) {
-            if (!ReadTrack(bytes + at + 8, length, song)) return false;
-            ++found;
-        }
+        // The synthesiser's reader fails on a chunk of any other kind
+        // before the last track; after it, nothing reads them.
+        if (std::memcmp(bytes + at, "MTrk", 4) != 0 || !ReadTrack(bytes + at + 8, length, song)) return false;
+        ++found;
         at += 8 + size_t{length};
     }
 

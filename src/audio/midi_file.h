@@ -20,10 +20,13 @@ inline constexpr uint32_t kMaxMidiEventsPerBuffer = 256;
 // within one buffer, and a song of no length forever.
 inline constexpr double kMinSongSeconds = 0.1;
 
-// True for a format 0 or 1 file with metrical time whose every track chunk
-// is complete: each event whole, running status only after a channel
-// message (a meta or system-exclusive event cancels it), and an
-// end-of-track event; and whose events stay within the bounds above.
+// True for a format 0 or 1 file with metrical time, a six-byte header and
+// its tracks right after it, every one complete and readable by the
+// synthesiser: each
+// event whole, running status only after a channel message (a meta or
+// system-exclusive event cancels it), no F7 escapes, the meta events of a
+// fixed length at that length, and an end-of-track event; and whose events
+// stay within the bounds above.
 bool IsPlayableMidiFile(const uint8_t* bytes, size_t size);
 
 }  // namespace audio

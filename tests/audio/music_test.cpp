@@ -256,6 +256,16 @@ TEST_P(MidiFiles, AreCheckedBeforeTheyPlay) {
     trace.echo = false;
     EXPECT_EQ(audio::LoadMusic(music, trace, dir.Write("song.mid", c.file)) != nullptr, c.playable);
     EXPECT_EQ(shared::TraceContains(trace, "MIDIファイルの読み込みに失敗しました。"), !c.playable);
+    // What the check lets through, the synthesiser reads: played once, the
+    // song is still playing after its first buffer.
+    if (!c.playable) return;
+    std::string error;
+    const std::unique_ptr<platform::MusicSynth> synth = platform::MusicSynth::CreateOffline(audio::kSoundFontPath, error);
+    ASSERT_TRUE(synth) << error;
+    ASSERT_TRUE(synth->Play(c.file, false));
+    std::vector<int16_t> block(2 * 1024);
+    synth->Render(block.data(), 1024);
+    EXPECT_TRUE(synth->IsPlaying());
 }
 
 const Bytes kEnd = {0x00, 0xFF, 0x2F, 0x00};
@@ -312,10 +322,28 @@ INSTANTIATE_TEST_SUITE_P(
                                      0x00, 0xC1, 0x05, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}),
                               kEndAfterASecond})}),
                  true},
-        MidiCase{"FormatOneWithForeignChunk",
-                 Concat({Header(1, 2, 480), TrackChunk({1, 2, 3}, "XFIH"), TrackChunk(kEnd), TrackChunk(kEndAfterASecond)}),
+        MidiCase{"FormatOneWithForeignChunkAfterTheTracks",
+                 Concat({Header(1, 2, 480), TrackChunk(kEnd), TrackChunk(kEndAfterASecond), TrackChunk({1, 2, 3}, "XFIH")}),
                  true},
-        MidiCase{"LongerHeader", Concat({Header(0, 1, 480, 8), TrackChunk(kEndAfterASecond)}), true},
+        MidiCase{"ForeignChunkBeforeATrack",
+                 Concat({Header(1, 2, 480), TrackChunk({1, 2, 3}, "XFIH"), TrackChunk(kEnd), TrackChunk(kEndAfterASecond)}),
+                 false},
+        // What the synthesiser's reader refuses: played in a loop, it would
+        // read the file again and again without end.
+        MidiCase{"LongerHeader", Concat({Header(0, 1, 480, 8), TrackChunk(kEndAfterASecond)}), false},
+        MidiCase{"EscapeEvent", Smf({Concat({Track({0x00, 0xF7, 0x02, 0x01, 0x02}), kEndAfterASecond})}), false},
+        MidiCase{"EndOfTrackWithData", Smf({Track({0x87, 0x40, 0xFF, 0x2F, 0x01, 0x00})}), false},
+        MidiCase{"ShortTempo", Smf({Concat({Track({0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1}), kEndAfterASecond})}), false},
+        MidiCase{"LongTimeSignature",
+                 Smf({Concat({Track({0x00, 0xFF, 0x58, 0x05, 4, 2, 24, 8, 0}), kEndAfterASecond})}), false},
+        MidiCase{"ShortKeySignature", Smf({Concat({Track({0x00, 0xFF, 0x59, 0x01, 0}), kEndAfterASecond})}), false},
+        MidiCase{"ShortSmpteOffset", Smf({Concat({Track({0x00, 0xFF, 0x54, 0x04, 0, 0, 0, 0}), kEndAfterASecond})}),
+                 false},
+        MidiCase{"EveryFixedLengthMetaAtItsLength",
+                 Smf({Concat({Track({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x54, 0x05, 0, 0, 0, 0, 0,
+                                     0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8, 0x00, 0xFF, 0x59, 0x02, 0, 0}),
+                              kEndAfterASecond})}),
+                 true},
         // The synthesiser would start a song of no length over and over
         // without ever leaving the audio thread.
         MidiCase{"NoLength", Concat({Header(0, 1, 96), TrackChunk(kEnd)}), false},
