@@ -15,7 +15,13 @@ answer_startup_dialog
 
 wid="$(xdotool search --all --sync --limit 1 --pid "$pid" --name '^ぽむるパネル$')"
 echo "window $wid"
-geometry="$(xwininfo -id "$wid")"
+# The window exists, hidden, while the startup dialog is up; on a loaded
+# machine the search can find it before it is shown at its size.
+for _ in $(seq 100); do
+  geometry="$(xwininfo -id "$wid")"
+  grep -q 'IsViewable' <<<"$geometry" && grep -q 'Width: 640' <<<"$geometry" && break
+  sleep 0.1
+done
 grep -q 'Width: 640' <<<"$geometry"
 height="$(sed -n 's/.*Height: //p' <<<"$geometry")"
 (( height > 480 && height < 540 )) || { echo "window height $height: no menu bar above the game?"; exit 1; }
