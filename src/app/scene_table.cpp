@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "menus/select.h"
+#include "menus/title.h"
 #include "puzzle/game_clear.h"
 #include "puzzle/game_main.h"
 #include "puzzle/game_select.h"
@@ -29,8 +31,8 @@ SceneRow Falling(SceneRow row) {
 const std::array<SceneRow, shared::kSceneCount>& Rows() {
     static const std::array<SceneRow, shared::kSceneCount> rows = {
         SceneRow{},                            // 0 quit
-        kPlaceholderScene,                     // 1 START
-        kPlaceholderScene,                     // 2 SELECT
+        menus::kTitleScene,                    // 1 START
+        menus::kSelectScene,                   // 2 SELECT
         Keeping(kPlaceholderScene),            // 3 OPTION
         Keeping(kPlaceholderScene),            // 4 SCORE
         kPlaceholderScene,                     // 5 FILELIST
