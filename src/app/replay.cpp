@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/startup_dialog.h"
 #include "app/window.h"
+#include "platform/drop_uri.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/png.h"
 #include "resources/menu.h"
@@ -210,6 +211,17 @@ bool ParseLine(const std::vector<std::string>& w, ReplayScript& script, bool& se
     return true;
 }
 
+// A drop line names paths or URIs; the drop itself carries URIs, which
+// the front end decodes as it decodes a file manager's.
+std::vector<std::string> DropUris(const std::vector<std::string>& items) {
+    std::vector<std::string> uris;
+    for (const std::string& item : items) {
+        const std::string uri = platform::LooksLikeUri(item) ? item : platform::UriFromPath(item);
+        if (!uri.empty()) uris.push_back(uri);
+    }
+    return uris;
+}
+
 }  // namespace
 
 bool ParseReplayScript(const std::string& text, ReplayScript& out, std::string& error) {
@@ -282,11 +294,7 @@ int RunReplay(const ReplayScript& script, const std::string& outDir, std::string
             case ReplayCommand::Kind::Key: fe.PressKey(c.text); break;
             case ReplayCommand::Kind::Menu: fe.ChooseMenuItem(c.command); break;
             case ReplayCommand::Kind::RightClick: fe.RightClick({c.x, c.y}, c.command); break;
-            case ReplayCommand::Kind::Drop:
-                e.kind = platform::WindowEvent::Kind::Drop;
-                e.paths = c.paths;
-                fe.Queue(e);
-                break;
+            case ReplayCommand::Kind::Drop: fe.DropUris(DropUris(c.paths)); break;
             case ReplayCommand::Kind::Answer:
                 fe.QueueAnswer(c.x != 0 ? platform::MessageAnswer::Ok : platform::MessageAnswer::Cancel);
                 break;

@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/game.h"
 #include "app/input.h"
+#include "files/registration.h"
 #include "files/score_file.h"
 
 namespace app {
@@ -50,7 +51,7 @@ void HandleWindowEvent(Game& game, const platform::WindowEvent& event) {
         break;
     case Kind::LeftButtonUp: s.LeftButtonEnabled = 1; break;
     case Kind::Paint: gfx::PresentFrame(game.display, s.DisplayMode); break;
-    case Kind::Drop: break;
+    case Kind::Drop: files::HandleDroppedFiles(game, event.paths); break;
     }
 }
 

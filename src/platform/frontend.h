@@ -139,6 +139,9 @@ public:
     virtual Result Present(const Surface& frame) = 0;
     virtual void ShowSystemCursor(bool show) = 0;
     virtual void AcceptDrops(bool accept) = 0;
+    // Brings the main window to the foreground (after a drop from another
+    // program's window).
+    virtual void RaiseMainWindow() = 0;
 
     virtual MessageAnswer MessageBox(const std::string& text, const std::string& caption,
                                      MessageButtons buttons) = 0;

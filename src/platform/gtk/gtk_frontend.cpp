@@ -1,7 +1,7 @@
 #include "platform/gtk/gtk_frontend.h"
 
+#include "platform/drop_uri.h"
 #include "platform/view_scale.h"
-
 #include "platform/wheel.h"
 
 #include <gdk/gdkx.h>
@@ -120,20 +120,17 @@ gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
     return TRUE;
 }
 
-void OnDragData(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* selection, guint, guint time,
+void OnDragData(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* selection, guint, guint,
                 gpointer data) {
+    // The drop site finishes the drag itself once this returns.
+    std::vector<std::string> uris;
+    gchar** list = gtk_selection_data_get_uris(selection);
+    for (gchar** uri = list; uri && *uri; ++uri) uris.emplace_back(*uri);
+    g_strfreev(list);
     WindowEvent e;
     e.kind = WindowEvent::Kind::Drop;
-    gchar** uris = gtk_selection_data_get_uris(selection);
-    for (gchar** uri = uris; uri && *uri; ++uri) {
-        gchar* path = g_filename_from_uri(*uri, nullptr, nullptr);
-        if (path) e.paths.emplace_back(path);
-        g_free(path);
-    }
-    g_strfreev(uris);
-    const bool any = !e.paths.empty();
-    if (any) Self(data)->Push(std::move(e));
-    gtk_drag_finish(context, any, FALSE, time);
+    e.paths = PathsFromUris(uris);
+    if (!e.paths.empty()) Self(data)->Push(std::move(e));
 }
 
 gboolean OnTimeout(gpointer flag) {
@@ -431,6 +428,10 @@ void GtkFrontEnd::AcceptDrops(bool accept) {
     }
     gtk_drag_dest_set(area_, GTK_DEST_DEFAULT_ALL, nullptr, 0, GDK_ACTION_COPY);
     gtk_drag_dest_add_uri_targets(area_);
+}
+
+void GtkFrontEnd::RaiseMainWindow() {
+    if (window_) gtk_window_present(GTK_WINDOW(window_));
 }
 
 MessageAnswer GtkFrontEnd::MessageBox(const std::string& text, const std::string& caption,

@@ -36,6 +36,7 @@ public:
     Result Present(const Surface& frame) override;
     void ShowSystemCursor(bool show) override;
     void AcceptDrops(bool accept) override;
+    void RaiseMainWindow() override;
     MessageAnswer MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons) override;
     int32_t TrackPopupMenu(const MenuItem& popup, Point at) override;
     int32_t DialogBox(const DialogTemplate& dialog, const DialogProc& procedure) override;

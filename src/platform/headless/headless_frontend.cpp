@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/drop_uri.h"
+
 namespace platform {
 
 namespace {
@@ -213,6 +215,13 @@ MessageAnswer HeadlessFrontEnd::MessageBox(const std::string& text, const std::s
     }
     messages_.push_back({text, caption, buttons, answer});
     return answer;
+}
+
+void HeadlessFrontEnd::DropUris(const std::vector<std::string>& uris) {
+    WindowEvent drop;
+    drop.kind = WindowEvent::Kind::Drop;
+    drop.paths = PathsFromUris(uris);
+    if (!drop.paths.empty()) events_.push_back(std::move(drop));
 }
 
 bool HeadlessFrontEnd::PollEvent(WindowEvent& out) {

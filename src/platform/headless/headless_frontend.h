@@ -42,6 +42,7 @@ public:
     Result Present(const Surface& frame) override;
     void ShowSystemCursor(bool show) override { cursorShown_ = show; }
     void AcceptDrops(bool accept) override { acceptDrops_ = accept; }
+    void RaiseMainWindow() override { ++raised_; }
     MessageAnswer MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons) override;
     int32_t TrackPopupMenu(const MenuItem& popup, Point at) override;
     int32_t DialogBox(const DialogTemplate& dialog, const DialogProc& procedure) override;
@@ -60,6 +61,10 @@ public:
     void ButtonDown() { held_ = true; pressedSincePoll_ = true; }
     void ButtonUp();
     void Queue(WindowEvent event) { events_.push_back(std::move(event)); }
+    // A drop as a file manager hands it over, a text/uri-list, decoded as
+    // the desktop front end decodes it. Nothing is queued when no item is
+    // a local file, as on the desktop.
+    void DropUris(const std::vector<std::string>& uris);
     void QueueAnswer(MessageAnswer answer) { answers_.push_back(answer); }
     // A key press: a shortcut of the loaded table becomes its command, as
     // the desktop's accelerators do; any other key arrives as a key.
@@ -94,6 +99,7 @@ public:
     bool WindowExists() const { return windowExists_; }
     bool CursorShown() const { return cursorShown_; }
     bool AcceptingDrops() const { return acceptDrops_; }
+    uint32_t RaiseCount() const { return raised_; }
     bool FullScreen() const { return fullScreen_; }
     const std::string& Title() const { return title_; }
     struct AskedMessage {
@@ -129,6 +135,7 @@ private:
     bool fullScreen_ = false;
     bool cursorShown_ = true;
     bool acceptDrops_ = false;
+    uint32_t raised_ = 0;
     bool loseNextPresent_ = false;
     std::string title_;
     std::unique_ptr<Surface> lastFrame_;

@@ -1,0 +1,183 @@
+#include "files/registration.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/game.h"
+#include "files/list_panel.h"
+#include "gfx/draw.h"
+#include "gfx/image.h"
+#include "platform/folder_search.h"
+
+namespace files {
+
+namespace {
+
+using platform::EntryKind;
+
+constexpr size_t kRecordSize = 260;
+// A record holds the path and its terminating zero.
+constexpr size_t kMaxRecordPath = kRecordSize - 1;
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool IsPicturePath(const std::string& path) { return IsPictureExtension(FindExtension(path, path.size())); }
+
+void ScanInto(const std::string& folder, shared::Trace& trace, const std::function<void(const std::string&)>& found) {
+    std::vector<platform::FolderEntry> entries;
+    if (!platform::ListFolder(folder, entries)) {
+        shared::DiagnosticTrace(trace, "INVALID_HANDLE_VALUE");
+        return;
+    }
+    for (const platform::FolderEntry& entry : entries) {
+        const std::string path = folder + "/" + entry.name;
+        // A cut path would name another file; everything below a folder
+        // whose path is already too long is longer still. This also bounds
+        // the depth of the search.
+        if (path.size() > kMaxRecordPath) {
+            shared::DiagnosticTrace(trace, "ScanFolder:パスが長すぎるため登録できません: " + path);
+            continue;
+        }
+        switch (entry.kind) {
+        case EntryKind::Folder: ScanInto(path, trace, found); break;
+        case EntryKind::File:
+        case EntryKind::Link: found(path); break;
+        // Linked folders could lead back up the tree; pipes and devices
+        // could block the picture loader for ever.
+        case EntryKind::LinkedFolder:
+        case EntryKind::Special:
+        case EntryKind::Missing: break;
+        }
+    }
+}
+
+// Whole records only: a trailing part left by a cut write is not an entry,
+// and appending after it would shift every later record.
+void DropPartialRecord(const std::string& listName) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(listName, error);
+    if (error || size % kRecordSize == 0) return;
+    std::filesystem::resize_file(listName, size - size % kRecordSize, error);
+}
+
+class RecordWriter {
+public:
+    explicit RecordWriter(std::FILE* file) : file_(file) {}
+    bool Write(const std::string& path) {
+        if (failed_) return false;
+        std::fill(std::begin(record_), std::end(record_), char{0});
+        std::copy(path.begin(), path.end(), record_);
+        failed_ = std::fwrite(record_, 1, kRecordSize, file_) != kRecordSize;
+        return !failed_;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    std::FILE* file_;
+    char record_[kRecordSize] = {};
+    bool failed_ = false;
+};
+
+}  // namespace
+
+std::optional<std::string_view> FindExtension(std::string_view path, size_t length) {
+    length = std::min(length, path.size());
+    for (size_t back = 1; back <= 5 && back <= length; ++back) {
+        const size_t i = length - back;
+        if (path[i] == '.') return path.substr(i + 1, length - i - 1);
+    }
+    return std::nullopt;
+}
+
+bool IsPictureExtension(std::optional<std::string_view> extension) {
+    return extension && (StartsWithNoCase(*extension, "bmp") || StartsWithNoCase(*extension, "jpg"));
+}
+
+void ScanFolder(const std::string& folder, shared::Trace& trace, const std::function<void(const std::string&)>& found) {
+    ScanInto(folder, trace, found);
+}
+
+int RegisterDroppedFiles(const std::vector<std::string>& dropped, const std::string& listName, std::string& first,
+                         uint32_t options, shared::Trace& trace) {
+    DropPartialRecord(listName);
+    std::FILE* list = std::fopen(listName.c_str(), "a+b");
+    if (!list) return kListNotOpened;
+    RecordWriter writer(list);
+    const bool picturesOnly = (options & kPicturesOnly) != 0;
+    auto wanted = [&](const std::string& path) { return !picturesOnly || IsPicturePath(path); };
+
+    std::optional<size_t> firstAccepted;
+    for (size_t i = 0; i < dropped.size() && !writer.failed(); ++i) {
+        const std::string& item = dropped[i];
+        if (item.size() > kMaxRecordPath) {
+            shared::DiagnosticTrace(trace, "RegisterDroppedFiles:パスが長すぎるため登録できません: " + item);
+            continue;
+        }
+        const EntryKind kind = platform::KindOfPath(item);
+        // A folder is searched whatever its name; one called "trip.2002"
+        // holds pictures as well as any other.
+        if (kind == EntryKind::Folder || kind == EntryKind::LinkedFolder) {
+            ScanFolder(item, trace, [&](const std::string& path) {
+                if (wanted(path)) writer.Write(path);
+            });
+            continue;
+        }
+        // Gone since the drop, or a pipe or device that would never load.
+        if (kind != EntryKind::File && kind != EntryKind::Link) continue;
+        if (!wanted(item)) continue;
+        if (writer.Write(item) && !firstAccepted) firstAccepted = i;
+    }
+    const bool closed = std::fclose(list) == 0;
+    if (writer.failed() || !closed) {
+        shared::DiagnosticTrace(trace, "RegisterDroppedFiles:パスリストの書き込みに失敗しました。");
+        DropPartialRecord(listName);
+    }
+    if (firstAccepted) first = dropped[*firstAccepted];
+    return kRegistered;
+}
+
+void HandleDroppedFiles(app::Game& game, const std::vector<std::string>& dropped) {
+    platform::FrontEnd& fe = game.frontEnd;
+    fe.AcceptDrops(false);
+    std::string first;
+    const std::string listName = "file/PathList.ini";
+    bool registered = true;
+    if (RegisterDroppedFiles(dropped, listName, first, kPicturesOnly, game.trace) == kListNotOpened) {
+        // The first drop of a fresh installation makes the folder.
+        if (!platform::CreateFolder("file")) {
+            shared::DiagnosticTrace(game.trace, "ディレクトリの作成に失敗しました。");
+            registered = false;
+        } else {
+            RegisterDroppedFiles(dropped, listName, first, kPicturesOnly, game.trace);
+        }
+    }
+    gfx::Display& d = game.display;
+    if (registered && !first.empty()) {
+        d.SceneSurface.reset();
+        d.SceneSurface = gfx::LoadImageToSurface(d, first, platform::MemoryPlacement::Video);
+        if (d.SceneSurface) {
+            const platform::Rect wash{24, 0, 240, 480};
+            gfx::BlendRect(*d.SceneSurface, &wash, 0xFF0000, 128, game.trace);
+        } else {
+            d.SceneSurface = gfx::CreateOffscreenSurface(d, platform::MemoryPlacement::Video);
+            if (d.SceneSurface) {
+                gfx::FillSurfaceRect(*d.SceneSurface, nullptr, 0);
+            } else {
+                shared::DiagnosticTrace(game.trace, "WM_DROPFILES:サーフェイス①の読みこみに失敗");
+            }
+        }
+    }
+    fe.AcceptDrops(true);
+    ReloadPathList(game);
+    fe.RaiseMainWindow();
+}
+
+}  // namespace files

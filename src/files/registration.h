@@ -1,0 +1,50 @@
+// Picture registration by drag and drop: every dropped bitmap or JPEG, and
+// every one found below a dropped folder, is appended to the path list.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/trace.h"
+
+namespace app {
+struct Game;
+}
+
+namespace files {
+
+// The options value every drop passes: registration is limited to picture
+// extensions.
+inline constexpr uint32_t kPicturesOnly = 17;
+inline constexpr int kRegistered = 1;
+inline constexpr int kListNotOpened = 255;
+
+// The text after the last '.' among the final five characters of path[0, length),
+// or none when there is no '.' there.
+std::optional<std::string_view> FindExtension(std::string_view path, size_t length);
+// An extension whose first three characters are "bmp" or "jpg", in any case.
+bool IsPictureExtension(std::optional<std::string_view> extension);
+
+// Every file below folder, depth first: a subfolder's files come where the
+// subfolder stands in its parent's listing, in the file system's order.
+// Symbolic links to folders are not followed, so a link loop ends nowhere;
+// a path too long to register is left out with everything below it; a
+// folder that cannot be read is traced and skipped.
+void ScanFolder(const std::string& folder, shared::Trace& trace, const std::function<void(const std::string&)>& found);
+
+// Appends the dropped pictures and the pictures below the dropped folders
+// to listName. `first` gets the path of the first dropped item that was
+// registered (none found inside a folder), or stays empty. 1 after
+// registering; 255 when the list file cannot be opened for appending.
+int RegisterDroppedFiles(const std::vector<std::string>& dropped, const std::string& listName, std::string& first,
+                         uint32_t options, shared::Trace& trace);
+
+// The window's drop handler: registers, shows the first dropped picture as
+// the background with its blue wash, and reloads the list view.
+void HandleDroppedFiles(app::Game& game, const std::vector<std::string>& dropped);
+
+}  // namespace files
