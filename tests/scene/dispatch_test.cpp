@@ -147,9 +147,12 @@ TEST(EnterScene, OutgoingScreenBecomesTheWorkSurface) {
     HeadlessGame g;
     ASSERT_TRUE(g.Start());
     gfx::FillSurfaceRect(*g.game.display.BackBuffer, nullptr, 0x0000FF);
+    gfx::FillSurfaceRect(*g.game.display.SceneSurface, nullptr, 0x00FF00);
     scene::EnterScene(g.game, SceneId::Select);
     EXPECT_EQ(g.game.display.WorkSurface->PixelAt(10, 10), 0xFF0000u);
-    EXPECT_FALSE(g.game.display.SceneSurface) << "released for a scene other than OPTION or SCORE";
+    ASSERT_TRUE(g.game.display.SceneSurface);
+    EXPECT_NE(g.game.display.SceneSurface->PixelAt(10, 10), 0x00FF00u)
+        << "replaced for a scene other than OPTION or SCORE";
 }
 
 TEST(EnterScene, OptionAndScoreKeepTheBackground) {
