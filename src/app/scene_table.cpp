@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "files/file_list.h"
 #include "menus/select.h"
 #include "menus/title.h"
 #include "puzzle/game_clear.h"
@@ -35,7 +36,7 @@ const std::array<SceneRow, shared::kSceneCount>& Rows() {
         menus::kSelectScene,                   // 2 SELECT
         Keeping(kPlaceholderScene),            // 3 OPTION
         Keeping(kPlaceholderScene),            // 4 SCORE
-        kPlaceholderScene,                     // 5 FILELIST
+        files::kFileListScene,                 // 5 FILELIST
         puzzle::kGameSelectScene,              // 6 GAMESELECT
         puzzle::kGameMainScene,                // 7 GAMEMAIN
         Falling(puzzle::kGameClearScene),      // 8 GAMECLEAR

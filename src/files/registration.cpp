@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "files/list_panel.h"
+#include "files/path_list.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
 #include "platform/folder_search.h"
@@ -17,7 +18,7 @@ namespace {
 
 using platform::EntryKind;
 
-constexpr size_t kRecordSize = 260;
+constexpr size_t kRecordSize = kPathRecordSize;
 // A record holds the path and its terminating zero.
 constexpr size_t kMaxRecordPath = kRecordSize - 1;
 
@@ -148,7 +149,7 @@ void HandleDroppedFiles(app::Game& game, const std::vector<std::string>& dropped
     platform::FrontEnd& fe = game.frontEnd;
     fe.AcceptDrops(false);
     std::string first;
-    const std::string listName = "file/PathList.ini";
+    const std::string listName = kPathListFile;
     bool registered = true;
     if (RegisterDroppedFiles(dropped, listName, first, kPicturesOnly, game.trace) == kListNotOpened) {
         // The first drop of a fresh installation makes the folder.

@@ -64,10 +64,22 @@ struct ListPanel {
     uint8_t HoverTickArmed = 0;
 };
 
+// FILELIST, the registration scene.
+struct FileListState {
+    // Bit 1 (2): the up button is held; bit 2 (4): the down button.
+    uint32_t PressedArrows = 0;
+    // Frames the pointer has stood still, and where it stood.
+    uint8_t HintDwell = 0;
+    shared::Point dwellPointer;
+    // Connector animation: bit 7 the direction, bits 0 to 6 the phase.
+    uint8_t connectorPhase = 0;
+};
+
 struct Files {
     ScoreStore score;
     PathListView pathList;
     ListPanel panel;
+    FileListState fileList;
 };
 
 }  // namespace files

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# A player's first session with the real program: the title, a held click
+# to the main menu, the registration scene, a folder of pictures dragged
+# from another window and dropped on the game, the records in
+# file/PathList.ini, and back to the menu.
+set -euo pipefail
+build="$1"
+source_dir="$2"
+work="$(mktemp -d)"
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+cd "$work"
+cp -r "$source_dir/assets/Sound" "$source_dir/assets/MIDI" .
+
+# Red pictures; a folder name with a blank and Japanese letters, and a file that is not a
+# picture.
+album="$work/夏の 写真"
+mkdir -p "$album/sub"
+convert -size 640x480 xc:'#ff0000' "$album/赤.jpg"
+convert -size 320x240 xc:'#ee0000' "$album/sub/red two.jpg"
+convert -size 200x100 xc:'#ff1010' "BMP3:$album/sub/three.bmp"
+convert -size 64x64 xc:'#ff0000' "$album/skip.png"
+echo "not a picture" > "$album/notes.txt"
+
+"$build/pomuru-panel" >"$work/log" 2>&1 &
+pids+=($!)
+game=$!
+wid="$(xdotool search --sync --onlyvisible --limit 1 --name '^ぽむるパネル$')"
+xdotool windowactivate --sync "$wid" || true
+
+# The colour at a point of the game area.
+pixel() { import -window "$wid" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1; }
+channel() { local c; c="$(pixel "$1" "$2")"; echo $((16#${c:$(( 1 + 2 * $3 )):2})); }
+# Waits until the test in $1 holds, for up to $2 tenths of a second.
+wait_for() {
+  for _ in $(seq "$2"); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  echo "gave up waiting for: $1"
+  return 1
+}
+step() { echo "== $*"; }
+
+step "title: the banner over a black background"
+# The greeting follows the pointer: keep it clear of the points looked at.
+xdotool mousemove --window "$wid" 620 460
+wait_for '[[ "$(pixel 200 410)" != "#000000" && "$(pixel 300 200)" == "#000000" ]]' 50
+
+step "a held button goes to the main menu"
+xdotool mousemove --window "$wid" 320 240 mousedown 1
+sleep 0.3
+xdotool mouseup 1
+# The menu panel's green-purple wash.
+wait_for '(( $(channel 170 120 0) > 40 && $(channel 170 120 2) > 40 ))' 50
+
+step "the register item leads to the registration scene"
+xdotool mousemove --window "$wid" 250 205 click 1
+# The blue wash over the list side.
+wait_for '(( $(channel 30 300 2) > 100 && $(channel 30 300 0) < 40 ))' 50
+
+step "dragging the folder from another window onto the game"
+"$build/pomuru-drag-source" 900 100 "$album" >"$work/drag.log" 2>&1 &
+pids+=($!)
+source_wid="$(xdotool search --sync --onlyvisible --limit 1 --name '^pomuru-drag-source$')"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$source_wid")"
+sx=$((X + WIDTH / 2)); sy=$((Y + HEIGHT / 2))
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+gx=$X; gy=$Y
+xdotool mousemove "$sx" "$sy"
+sleep 0.2
+xdotool mousedown 1
+for _ in 1 2 3 4 5 6; do
+  xdotool mousemove_relative -- -5 5
+  sleep 0.05
+done
+tx=$((gx + 440)); ty=$((gy + 370))
+cx=$((sx - 30)); cy=$((sy + 30))
+for i in 1 2 3 4; do
+  xdotool mousemove $((cx + (tx - cx) * i / 4)) $((cy + (ty - cy) * i / 4))
+  sleep 0.1
+done
+sleep 0.5
+xdotool mouseup 1
+
+step "the pictures are in file/PathList.ini, whole 260-byte records"
+wait_for '[[ -s file/PathList.ini ]]' 50
+sleep 0.5
+size="$(stat -c %s file/PathList.ini)"
+(( size == 3 * 260 )) || { echo "list file of $size bytes"; exit 1; }
+got="$(tr -s '\0' '\n' < file/PathList.ini | sort)"
+want="$(printf '%s\n' "$album/赤.jpg" "$album/sub/red two.jpg" "$album/sub/three.bmp" | sort)"
+[[ "$got" == "$want" ]] || { echo "registered:"; echo "$got"; exit 1; }
+# The list shows them: the preview of the selected red picture.
+xdotool windowactivate --sync "$wid" || true
+wait_for '(( $(channel 440 150 0) > 200 && $(channel 440 150 1) < 40 ))' 50
+
+step "back to the menu"
+xdotool mousemove --window "$wid" 576 448 click 1
+wait_for '(( $(channel 170 120 0) > 40 && $(channel 170 120 2) > 40 ))' 50
+xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4 || xdotool windowclose "$wid"
+for _ in $(seq 50); do
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+echo "ok"

@@ -1,0 +1,181 @@
+#include "files/file_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "files/drop_fixtures.h"
+#include "files/list_panel.h"
+#include "files/path_list.h"
+#include "gfx/balloon.h"
+#include "platform/drop_uri.h"
+#include "support/game_dir.h"
+#include "support/headless_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using drop_fixtures::Records;
+using drop_fixtures::WriteJpeg;
+using shared::Point;
+using shared::SceneId;
+using testing_support::GameDir;
+using testing_support::HeadlessGame;
+using testing_support::SlotPlays;
+
+constexpr Point kUp{254, 136}, kDown{254, 218}, kDelete{320, 448}, kClearAll{420, 448}, kBack{576, 448};
+
+// FILELIST reached from the title and the main menu by clicks, with three
+// red pictures registered.
+struct FileListFixture : ::testing::Test {
+    void SetUp() override {
+        fs::create_directories("file");
+        for (const char* name : {"p0.jpg", "p1.jpg", "p2.jpg"}) {
+            const std::string path = dir.Path(name);
+            WriteJpeg(path, 64, 48, 255, 0, 0);
+            pictures.push_back(path);
+            Register(path);
+        }
+        ASSERT_TRUE(g.Start());
+        // Scene changes are instant in these tests.
+        g.game.shell.options.screenEffects = false;
+        g.Frame();
+        g.fe.MovePointer({320, 240});
+        g.fe.ButtonDown();
+        g.Frame();
+        g.fe.ButtonUp();
+        g.Frame();
+        ASSERT_EQ(Click({250, 200}), SceneId::FileList);
+        g.Frame();  // the pending refresh brings the preview
+    }
+    static void Register(const std::string& path) {
+        std::string record = path;
+        record.resize(260, '\0');
+        std::ofstream("file/PathList.ini", std::ios::binary | std::ios::app) << record;
+    }
+    SceneId Click(Point p) {
+        g.fe.MovePointer(p);
+        g.fe.ButtonDown();
+        const SceneId next = g.Frame();
+        g.fe.ButtonUp();
+        return next;
+    }
+    uint32_t Selected() const { return files::SelectedPathIndex(g.game.files.pathList); }
+    // A balloon of that size and side at the pointer shows in the last frame.
+    bool BalloonShown(Point p, uint8_t columns, uint8_t lines, uint8_t side) const {
+        const gfx::BalloonGeometry geometry = gfx::MessageBalloonGeometry(p.x, p.y, gfx::BalloonSize(columns, lines), side);
+        const shared::Rect body = geometry.body[1];
+        const platform::Surface* frame = g.fe.LastFrame();
+        return frame && (frame->PixelAt(body.left + 1, body.top + 1) & 0xFFFFFF) == 0xFFFFFF &&
+               (frame->PixelAt(body.right - 2, body.bottom - 2) & 0xFFFFFF) == 0xFFFFFF;
+    }
+
+    GameDir dir;
+    std::vector<std::string> pictures;
+    HeadlessGame g;
+};
+
+TEST_F(FileListFixture, EntryTurnsDroppingOnAndTheBackButtonTurnsItOff) {
+    EXPECT_TRUE(g.fe.AcceptingDrops());
+    EXPECT_EQ(g.game.files.pathList.PathCount, 3u);
+    EXPECT_EQ(Click(kBack), SceneId::Select);
+    EXPECT_TRUE(SlotPlays(g.game.sound, g.game.sound.EffectSlot1, "Sound/osha.wav"));
+    EXPECT_FALSE(g.fe.AcceptingDrops());
+    EXPECT_EQ(g.game.files.panel.ListSubstate, files::kListRefresh);
+}
+
+TEST_F(FileListFixture, ADropRegistersAndShowsThePictureAtOnce) {
+    const std::string blue = dir.Path("new.jpg");
+    WriteJpeg(blue, 64, 48, 0, 0, 255);
+    g.fe.DropUris({platform::UriFromPath(blue)});
+    g.Frame();
+    EXPECT_EQ(g.game.files.pathList.PathCount, 4u);
+    EXPECT_EQ(Records("file/PathList.ini").back(), blue);
+    const uint32_t bg = g.fe.LastFrame()->PixelAt(620, 300);
+    EXPECT_GT(bg & 0xFF, 200u);
+    EXPECT_LT((bg >> 16) & 0xFF, 40u);
+}
+
+TEST_F(FileListFixture, StepButtonsStepOncePerPressAndShowPressedUntilRelease) {
+    g.fe.MovePointer(kDown);
+    g.fe.ButtonDown();
+    g.Frame();
+    EXPECT_EQ(g.game.files.fileList.PressedArrows, files::kDownHeld);
+    for (int i = 0; i < 5; ++i) g.Frame();  // still held
+    EXPECT_EQ(Selected(), 1u) << "one step for one press";
+    EXPECT_EQ(g.game.files.fileList.PressedArrows, files::kDownHeld) << "drawn pressed while held";
+    g.fe.ButtonUp();
+    g.Frame();
+    EXPECT_EQ(g.game.files.fileList.PressedArrows, 0u);
+    Click(kUp);
+    g.Frame();
+    Click(kUp);
+    g.Frame();
+    EXPECT_EQ(Selected(), 2u) << "up from the first entry wraps to the last";
+}
+
+TEST_F(FileListFixture, AWheelNotchTowardsThePlayerMovesDown) {
+    platform::WindowEvent wheel;
+    wheel.kind = platform::WindowEvent::Kind::Wheel;
+    wheel.value = -120;
+    g.fe.Queue(wheel);
+    g.Frame();
+    EXPECT_EQ(Selected(), 1u);
+    EXPECT_EQ(g.game.input.WheelCounter, 0);
+    EXPECT_EQ(g.game.files.panel.PreviewSource, pictures[1]) << "the preview follows at once";
+}
+
+TEST_F(FileListFixture, DeletingTheLastOfThreeSelectsTheFirst) {
+    Click(kDown);
+    g.Frame();
+    Click(kDown);
+    g.Frame();
+    ASSERT_EQ(Selected(), 2u);
+    Click(kDelete);
+    g.Frame();
+    EXPECT_EQ(Records("file/PathList.ini"), (std::vector<std::string>{pictures[0], pictures[1]}));
+    EXPECT_EQ(g.game.files.pathList.PathCount, 2u);
+    EXPECT_EQ(Selected(), 0u);
+}
+
+TEST_F(FileListFixture, ClearAllAsksAndOnlyOkClears) {
+    g.fe.QueueAnswer(platform::MessageAnswer::Cancel);
+    Click(kClearAll);
+    ASSERT_EQ(g.fe.Messages().size(), 1u);
+    EXPECT_EQ(g.fe.Messages()[0].text, "登録してあるパスを初期化します。よろしいですか？");
+    EXPECT_EQ(g.fe.Messages()[0].caption, "パスの初期化");
+    EXPECT_TRUE(SlotPlays(g.game.sound, g.game.sound.EffectSlot2, "Sound/pati.wav"));
+    EXPECT_EQ(Records("file/PathList.ini").size(), 3u) << "cancel keeps the list";
+
+    g.fe.QueueAnswer(platform::MessageAnswer::Ok);
+    Click(kClearAll);
+    g.Frame();
+    EXPECT_FALSE(fs::exists("file/PathList.ini"));
+    EXPECT_EQ(g.game.files.pathList.PathCount, 0u);
+    EXPECT_EQ(g.game.display.WorkSurface->PixelAt(320, 240) & 0xFFFFFF, 0u) << "a black preview";
+    EXPECT_EQ(g.game.shell.CurrentScene, SceneId::FileList);
+}
+
+TEST_F(FileListFixture, TheDropHintShowsAtOnceTheOthersOnlyWhileThePointerRests) {
+    const Point drop{400, 380};
+    g.fe.MovePointer(drop);
+    g.Frame();
+    EXPECT_TRUE(BalloonShown(drop, 15, 1, gfx::kBalloonAbove));
+
+    g.fe.MovePointer(kDelete);
+    g.Frame();  // the pointer moved: still count 0
+    for (int still = 1; still <= 30; ++still) {
+        g.Frame();
+        ASSERT_FALSE(BalloonShown(kDelete, 7, 2, gfx::kBalloonAbove)) << still;
+    }
+    g.Frame();  // the 31st still frame
+    EXPECT_TRUE(BalloonShown(kDelete, 7, 2, gfx::kBalloonAbove));
+    for (int still = 32; still <= 254; ++still) g.Frame();
+    EXPECT_TRUE(BalloonShown(kDelete, 7, 2, gfx::kBalloonAbove)) << "up to the 254th";
+    g.Frame();
+    EXPECT_FALSE(BalloonShown(kDelete, 7, 2, gfx::kBalloonAbove)) << "gone after 254";
+    for (int i = 0; i < 10; ++i) g.Frame();
+    EXPECT_FALSE(BalloonShown(kDelete, 7, 2, gfx::kBalloonAbove)) << "until the pointer moves";
+}
+
+}  // namespace
