@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "app/replay.h"
+#include "files/drop_fixtures.h"
+#include "support/game_dir.h"
 
 namespace {
 
@@ -130,6 +132,25 @@ TEST(Replay, WritesTheShotAsPng) {
     EXPECT_EQ(cairo_image_surface_get_height(image), 480);
     cairo_surface_destroy(image);
     std::filesystem::remove_all(dir);
+}
+
+// A drop line reaches the game as a desktop drop does: relative paths and
+// URIs alike become one text/uri-list, decoded the desktop's way, and what
+// is not a local file is left out.
+TEST(Replay, DropLinesGoThroughTheDesktopsDecoding) {
+    testing_support::GameDir dir;
+    drop_fixtures::Touch("my pics/a b.jpg");
+    drop_fixtures::Touch("other/c.bmp");
+    const std::string other = dir.Path("other");
+    app::ReplayScript s;
+    std::string error;
+    ASSERT_TRUE(app::ParseReplayScript("0 drop \"my pics/a b.jpg\" http://example.org/x.jpg file://" + other +
+                                           "\n200 drop ftp://example.org/y.jpg\nuntil 400\n",
+                                       s, error))
+        << error;
+    EXPECT_EQ(app::RunReplay(s, dir.Path("shots"), error), 0) << error;
+    EXPECT_EQ(drop_fixtures::Records("file/PathList.ini"),
+              (std::vector<std::string>{dir.Path("my pics/a b.jpg"), other + "/c.bmp"}));
 }
 
 }  // namespace
