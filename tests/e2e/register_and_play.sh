@@ -2,7 +2,7 @@
 # A player's first session with the real program: the title, a held click
 # to the main menu, the registration scene, a folder of pictures dragged
 # from another window and dropped on the game, the records in
-# file/PathList.ini, and back to the menu.
+# file/PathList.ini, then the set-up scene, start, and the puzzle on screen.
 set -euo pipefail
 build="$1"
 source_dir="$2"
@@ -12,7 +12,8 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$wo
 cd "$work"
 cp -r "$source_dir/assets/Sound" "$source_dir/assets/MIDI" .
 
-# Red pictures; a folder name with a blank and Japanese letters, and a file that is not a
+# Red pictures only, so the board shows red whichever one is chosen; a
+# folder name with a blank and Japanese letters, and a file that is not a
 # picture.
 album="$work/夏の 写真"
 mkdir -p "$album/sub"
@@ -25,7 +26,17 @@ echo "not a picture" > "$album/notes.txt"
 "$build/pomuru-panel" >"$work/log" 2>&1 &
 pids+=($!)
 game=$!
-wid="$(xdotool search --sync --onlyvisible --limit 1 --name '^ぽむるパネル$')"
+# A start-up question, when the game asks one, is answered with its default.
+wid=""
+for _ in $(seq 100); do
+  wid="$(xdotool search --all --onlyvisible --limit 1 --pid "$game" --name '^ぽむるパネル$' 2>/dev/null || true)"
+  [[ -n "$wid" ]] && break
+  for w in $(xdotool search --all --onlyvisible --pid "$game" --name '.' 2>/dev/null || true); do
+    xdotool windowactivate --sync "$w" key Return 2>/dev/null || true
+  done
+  sleep 0.1
+done
+[[ -n "$wid" ]] || { echo "no game window"; cat "$work/log"; exit 1; }
 xdotool windowactivate --sync "$wid" || true
 
 # The colour at a point of the game area.
@@ -41,6 +52,19 @@ wait_for() {
   return 1
 }
 step() { echo "== $*"; }
+# A click lost to a scene change still under way is clicked again, as a
+# player would.
+click_until() {
+  local x="$1" y="$2" test="$3"
+  for _ in 1 2 3 4 5; do
+    xdotool mousemove --window "$wid" "$x" "$y" click 1
+    wait_for "$test" 20 2>/dev/null >/dev/null && return 0
+  done
+  echo "clicking at $x,$y never led to: $test"
+  return 1
+}
+menu_shown='(( $(channel 170 120 0) > 40 && $(channel 170 120 2) > 40 ))'
+
 
 step "title: the banner over a black background"
 # The greeting follows the pointer: keep it clear of the points looked at.
@@ -49,15 +73,14 @@ wait_for '[[ "$(pixel 200 410)" != "#000000" && "$(pixel 300 200)" == "#000000" 
 
 step "a held button goes to the main menu"
 xdotool mousemove --window "$wid" 320 240 mousedown 1
-sleep 0.3
-xdotool mouseup 1
 # The menu panel's green-purple wash.
-wait_for '(( $(channel 170 120 0) > 40 && $(channel 170 120 2) > 40 ))' 50
+wait_for "$menu_shown" 50
+xdotool mouseup 1
 
 step "the register item leads to the registration scene"
-xdotool mousemove --window "$wid" 250 205 click 1
 # The blue wash over the list side.
-wait_for '(( $(channel 30 300 2) > 100 && $(channel 30 300 0) < 40 ))' 50
+click_until 250 205 '(( $(channel 30 300 2) > 100 && $(channel 30 300 0) < 40 ))'
+
 
 step "dragging the folder from another window onto the game"
 "$build/pomuru-drag-source" 900 100 "$album" >"$work/drag.log" 2>&1 &
@@ -96,12 +119,25 @@ want="$(printf '%s\n' "$album/赤.jpg" "$album/sub/red two.jpg" "$album/sub/thre
 xdotool windowactivate --sync "$wid" || true
 wait_for '(( $(channel 440 150 0) > 200 && $(channel 440 150 1) < 40 ))' 50
 
-step "back to the menu"
-xdotool mousemove --window "$wid" 576 448 click 1
-wait_for '(( $(channel 170 120 0) > 40 && $(channel 170 120 2) > 40 ))' 50
-xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4 || xdotool windowclose "$wid"
-for _ in $(seq 50); do
-  kill -0 "$game" 2>/dev/null || break
-  sleep 0.1
-done
+step "back to the menu, into the set-up scene, and start"
+click_until 576 448 "$menu_shown"
+# The set-up scene's green wash under the piece-count sliders, over red.
+click_until 250 140 '(( $(channel 350 370 1) > 90 && $(channel 350 370 0) > 90 ))'
+
+
+step "the puzzle: red panels on the board"
+red_on_board() {
+  local n=0
+  for xy in "60 60" "120 120" "200 200" "300 100" "100 300"; do
+    set -- $xy
+    (( $(channel "$1" "$2" 0) > 180 && $(channel "$1" "$2" 1) < 60 )) && n=$((n + 1))
+  done
+  (( n >= 3 ))
+}
+click_until 540 432 '(( $(channel 350 370 1) < 90 ))'
+wait_for red_on_board 80
+# Still there once any transition has run its course and the shuffle began.
+sleep 2
+red_on_board || { echo "the board went away"; exit 1; }
+
 echo "ok"
