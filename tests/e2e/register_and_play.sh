@@ -6,6 +6,7 @@
 set -euo pipefail
 build="$1"
 source_dir="$2"
+source "$(dirname "$0")/common.bash"
 work="$(mktemp -d)"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
@@ -26,21 +27,17 @@ echo "not a picture" > "$album/notes.txt"
 "$build/pomuru-panel" >"$work/log" 2>&1 &
 pids+=($!)
 game=$!
-# A start-up question, when the game asks one, is answered with its default.
-wid=""
-for _ in $(seq 100); do
-  wid="$(xdotool search --all --onlyvisible --limit 1 --pid "$game" --name '^ぽむるパネル$' 2>/dev/null || true)"
-  [[ -n "$wid" ]] && break
-  for w in $(xdotool search --all --onlyvisible --pid "$game" --name '.' 2>/dev/null || true); do
-    xdotool windowactivate --sync "$w" key Return 2>/dev/null || true
-  done
-  sleep 0.1
-done
-[[ -n "$wid" ]] || { echo "no game window"; cat "$work/log"; exit 1; }
+answer_startup_dialog
+wid="$(xdotool search --all --sync --onlyvisible --limit 1 --pid "$game" --name '^ぽむるパネル$')"
+# The game area lies under the menu bar.
+height="$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')"
+oy=$((height - 480))
 xdotool windowactivate --sync "$wid" || true
 
 # The colour at a point of the game area.
-pixel() { import -window "$wid" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1; }
+pixel() { import -window "$wid" -crop "1x1+$1+$(($2 + oy))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1; }
+# Pointer moves in game coordinates.
+move() { xdotool mousemove --window "$wid" "$1" $(($2 + oy)); }
 channel() { local c; c="$(pixel "$1" "$2")"; echo $((16#${c:$(( 1 + 2 * $3 )):2})); }
 # Waits until the test in $1 holds, for up to $2 tenths of a second.
 wait_for() {
@@ -57,7 +54,7 @@ step() { echo "== $*"; }
 click_until() {
   local x="$1" y="$2" test="$3"
   for _ in 1 2 3 4 5; do
-    xdotool mousemove --window "$wid" "$x" "$y" click 1
+    move "$x" "$y"; xdotool click 1
     wait_for "$test" 20 2>/dev/null >/dev/null && return 0
   done
   echo "clicking at $x,$y never led to: $test"
@@ -68,11 +65,11 @@ menu_shown='(( $(channel 170 120 0) > 40 && $(channel 170 120 2) > 40 ))'
 
 step "title: the banner over a black background"
 # The greeting follows the pointer: keep it clear of the points looked at.
-xdotool mousemove --window "$wid" 620 460
+move 620 460
 wait_for '[[ "$(pixel 200 410)" != "#000000" && "$(pixel 300 200)" == "#000000" ]]' 50
 
 step "a held button goes to the main menu"
-xdotool mousemove --window "$wid" 320 240 mousedown 1
+move 320 240; xdotool mousedown 1
 # The menu panel's green-purple wash.
 wait_for "$menu_shown" 50
 xdotool mouseup 1
@@ -98,7 +95,7 @@ for _ in 1 2 3 4 5 6; do
   xdotool mousemove_relative -- -5 5
   sleep 0.05
 done
-tx=$((gx + 440)); ty=$((gy + 370))
+tx=$((gx + 440)); ty=$((gy + oy + 370))
 cx=$((sx - 30)); cy=$((sy + 30))
 for i in 1 2 3 4; do
   xdotool mousemove $((cx + (tx - cx) * i / 4)) $((cy + (ty - cy) * i / 4))
