@@ -9,7 +9,16 @@ source_dir="$2"
 source "$(dirname "$0")/common.bash"
 work="$(mktemp -d)"
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+finish() {
+  local status=$?
+  if (( status != 0 )); then
+    echo "game log:"; tail -20 "$work/log" 2>/dev/null || true
+    kill -0 "${game:-0}" 2>/dev/null || echo "the game is no longer running"
+  fi
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap finish EXIT
 cd "$work"
 cp -r "$source_dir/assets/Sound" "$source_dir/assets/MIDI" .
 
@@ -24,7 +33,7 @@ convert -size 200x100 xc:'#ff1010' "BMP3:$album/sub/three.bmp"
 convert -size 64x64 xc:'#ff0000' "$album/skip.png"
 echo "not a picture" > "$album/notes.txt"
 
-"$build/pomuru-panel" >"$work/log" 2>&1 &
+POMURU_SCENE_LOG=1 "$build/pomuru-panel" >"$work/log" 2>&1 &
 pids+=($!)
 game=$!
 answer_startup_dialog
@@ -61,6 +70,9 @@ click_until() {
   return 1
 }
 menu_shown='(( $(channel 170 120 0) > 40 && $(channel 170 120 2) > 40 ))'
+# How often the scene numbered $1 has been entered (the game logs each
+# scene change once its transition is over).
+entered() { grep -c "^scene $1\$" "$work/log" || true; }
 
 
 step "title: the banner over a black background"
@@ -70,13 +82,15 @@ wait_for '[[ "$(pixel 200 410)" != "#000000" && "$(pixel 300 200)" == "#000000" 
 
 step "a held button goes to the main menu"
 move 320 240; xdotool mousedown 1
+wait_for '(( $(entered 2) == 1 ))' 50
+xdotool mouseup 1
 # The menu panel's green-purple wash.
 wait_for "$menu_shown" 50
-xdotool mouseup 1
 
 step "the register item leads to the registration scene"
+click_until 250 205 '(( $(entered 5) == 1 ))'
 # The blue wash over the list side.
-click_until 250 205 '(( $(channel 30 300 2) > 100 && $(channel 30 300 0) < 40 ))'
+wait_for '(( $(channel 30 300 2) > 100 && $(channel 30 300 0) < 40 ))' 50
 
 
 step "dragging the folder from another window onto the game"
@@ -117,10 +131,11 @@ xdotool windowactivate --sync "$wid" || true
 wait_for '(( $(channel 440 150 0) > 200 && $(channel 440 150 1) < 40 ))' 50
 
 step "back to the menu, into the set-up scene, and start"
-click_until 576 448 "$menu_shown"
+click_until 576 448 '(( $(entered 2) == 2 ))'
+wait_for "$menu_shown" 50
+click_until 250 140 '(( $(entered 6) == 1 ))'
 # The set-up scene's green wash under the piece-count sliders, over red.
-click_until 250 140 '(( $(channel 350 370 1) > 90 && $(channel 350 370 0) > 90 ))'
-
+wait_for '(( $(channel 350 370 1) > 90 && $(channel 350 370 0) > 90 ))' 50
 
 step "the puzzle: red panels on the board"
 red_on_board() {
@@ -131,7 +146,7 @@ red_on_board() {
   done
   (( n >= 3 ))
 }
-click_until 540 432 '(( $(channel 350 370 1) < 90 ))'
+click_until 540 432 '(( $(entered 7) == 1 ))'
 wait_for red_on_board 80
 # Still there once any transition has run its course and the shuffle began.
 sleep 2
