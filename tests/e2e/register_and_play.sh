@@ -38,15 +38,20 @@ pids+=($!)
 game=$!
 answer_startup_dialog
 wid="$(xdotool search --all --sync --onlyvisible --limit 1 --pid "$game" --name '^ぽむるパネル$')"
-# The game area lies under the menu bar.
+# The game area lies under the menu bar, drawn at a whole scale.
+width="$(xwininfo -id "$wid" | sed -n 's/.*Width: //p')"
 height="$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')"
-oy=$((height - 480))
+scale=$((width / 640))
+oy=$((height - 480 * scale))
 xdotool windowactivate --sync "$wid" || true
 
 # The colour at a point of the game area.
-pixel() { import -window "$wid" -crop "1x1+$1+$(($2 + oy))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1; }
+pixel() {
+  import -window "$wid" -crop "1x1+$(($1 * scale))+$(($2 * scale + oy))" -depth 8 txt:- |
+    grep -o '#[0-9A-F]\{6\}' | head -1
+}
 # Pointer moves in game coordinates.
-move() { xdotool mousemove --window "$wid" "$1" $(($2 + oy)); }
+move() { xdotool mousemove --window "$wid" $(($1 * scale + scale / 2)) $(($2 * scale + oy + scale / 2)); }
 channel() { local c; c="$(pixel "$1" "$2")"; echo $((16#${c:$(( 1 + 2 * $3 )):2})); }
 # Waits until the test in $1 holds, for up to $2 tenths of a second.
 wait_for() {
@@ -109,7 +114,7 @@ for _ in 1 2 3 4 5 6; do
   xdotool mousemove_relative -- -5 5
   sleep 0.05
 done
-tx=$((gx + 440)); ty=$((gy + oy + 370))
+tx=$((gx + 440 * scale)); ty=$((gy + oy + 370 * scale))
 cx=$((sx - 30)); cy=$((sy + 30))
 for i in 1 2 3 4; do
   xdotool mousemove $((cx + (tx - cx) * i / 4)) $((cy + (ty - cy) * i / 4))
