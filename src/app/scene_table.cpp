@@ -5,12 +5,13 @@
 #include <cstddef>
 
 #include "files/file_list.h"
+#include "menus/option.h"
+#include "menus/score.h"
 #include "menus/select.h"
 #include "menus/title.h"
 #include "puzzle/game_clear.h"
 #include "puzzle/game_main.h"
 #include "puzzle/game_select.h"
-#include "scene/placeholder.h"
 
 namespace scene {
 
@@ -34,8 +35,8 @@ const std::array<SceneRow, shared::kSceneCount>& Rows() {
         SceneRow{},                            // 0 quit
         menus::kTitleScene,                    // 1 START
         menus::kSelectScene,                   // 2 SELECT
-        Keeping(kPlaceholderScene),            // 3 OPTION
-        Keeping(kPlaceholderScene),            // 4 SCORE
+        Keeping(menus::kOptionScene),          // 3 OPTION
+        Keeping(menus::kScoreScene),           // 4 SCORE
         files::kFileListScene,                 // 5 FILELIST
         puzzle::kGameSelectScene,              // 6 GAMESELECT
         puzzle::kGameMainScene,                // 7 GAMEMAIN

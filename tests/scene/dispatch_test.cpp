@@ -155,13 +155,23 @@ TEST(EnterScene, OutgoingScreenBecomesTheWorkSurface) {
         << "replaced for a scene other than OPTION or SCORE";
 }
 
-TEST(EnterScene, OptionAndScoreKeepTheBackground) {
+// Returning to OPTION keeps the surface it finds; SCORE's entry takes a new
+// random picture in its place.
+TEST(EnterScene, OptionKeepsTheBackgroundAndScoreReplacesIt) {
     for (SceneId id : {SceneId::Option, SceneId::Score}) {
         HeadlessGame g;
         ASSERT_TRUE(g.Start());
+        gfx::FillSurfaceRect(*g.game.display.SceneSurface, nullptr, 0x00FF00);
+        const uint32_t green = g.game.display.SceneSurface->PixelAt(600, 100);
         platform::Surface* before = g.game.display.SceneSurface.get();
         scene::EnterScene(g.game, id);
-        EXPECT_EQ(g.game.display.SceneSurface.get(), before);
+        ASSERT_TRUE(g.game.display.SceneSurface);
+        if (id == SceneId::Option) {
+            EXPECT_EQ(g.game.display.SceneSurface.get(), before);
+        } else {
+            EXPECT_NE(g.game.display.SceneSurface.get(), before);
+            EXPECT_NE(g.game.display.SceneSurface->PixelAt(600, 100), green) << "no longer the old picture";
+        }
     }
 }
 
