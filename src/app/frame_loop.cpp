@@ -13,6 +13,7 @@
 #include "resources/icon.h"
 #include "resources/menu.h"
 #include "scene/dispatch.h"
+#include "scene/idle_demo.h"
 #include "scene/restore.h"
 #include "scene/scene_table.h"
 
@@ -166,6 +167,7 @@ SceneId RunFrame(Game& game, int pollButton) {
     if (pollButton != 0) game.input.ButtonState = game.frontEnd.PollLeftButton();
     if (shell.LeftButtonEnabled == 0) game.input.ButtonState = 0;
     game.input.PointerPos = ReadPointer(game.frontEnd, game.input.PointerPos);
+    scene::RunIdleTiming(game);
 
     shell.TransitionBusy = 0;
     const SceneId entered = game.scenes.EnteredScene;
@@ -185,6 +187,7 @@ SceneId RunFrame(Game& game, int pollButton) {
         shell.CurrentScene = RunSceneTick(game, next);
     }
 
+    scene::DrawIdleDemoBanner(game);
     gfx::Display& d = game.display;
     if (d.BackBuffer) {
         DrawPointerSprite(game.frontEnd, game.frameClock, game.input.PointerPos, *d.BackBuffer,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "scene/idle_demo.h"
 #include "shared/scene_id.h"
 
 namespace scene {
@@ -41,6 +42,7 @@ struct Scenes {
     uint32_t TransitionActive = 0;
     uint8_t TransitionNumber = 0;
     Transitions transitions;
+    IdleDemo idleDemo;
     std::string BackgroundPath;
     std::string GamePicturePath;
 };
