@@ -183,6 +183,14 @@ void ComposeBoard(app::Game& game) {
     DrawPanels(game);
 }
 
+void DrawSlidingBlank(app::Game& game) {
+    gfx::Display& d = game.display;
+    if (!d.WorkSurface) return;
+    const Board& b = game.play.board;
+    gfx::FillSurfaceRect(*d.WorkSurface, &b.BlankRect, 0);
+    gfx::DrawFrameRect(*d.WorkSurface, b.BlankRect, kBlankFrame);
+}
+
 uint8_t BoardView(app::Game& game, uint8_t state, shared::Point previousBlank) {
     gfx::Display& d = game.display;
     const Board& b = game.play.board;
@@ -202,10 +210,7 @@ uint8_t BoardView(app::Game& game, uint8_t state, shared::Point previousBlank) {
         v.StripComposed = 1;
         v.SlideOffset = b.cellSize;
         DrawPanels(game);
-        if (work) {
-            gfx::FillSurfaceRect(*work, &b.BlankRect, 0);
-            gfx::DrawFrameRect(*work, b.BlankRect, kBlankFrame);
-        }
+        DrawSlidingBlank(game);
         v.StripRect = stripBetween(b, previousBlank);
     }
 

@@ -43,6 +43,10 @@ shared::Rect PreviewRect(const shared::Rect& region, int32_t rows, int32_t colum
 // WorkSurface.
 void DrawPanels(app::Game& game);
 
+// The empty cell, black in its red frame, on the WorkSurface: the sliding
+// strip is cut from there, so the cell the panel leaves shows empty.
+void DrawSlidingBlank(app::Game& game);
+
 // One frame of the board on the BackBuffer. Gives the new low six bits of
 // the state: unchanged while a slide animates, the direction cleared when
 // it ends, and 0x20 when a player's slide has just completed the picture.

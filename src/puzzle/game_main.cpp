@@ -287,7 +287,12 @@ void BoardSetup(app::Game& game) {
     ComposeBoard(game);
 }
 
-void BoardRestore(app::Game& game) { ComposeBoard(game); }
+void BoardRestore(app::Game& game) {
+    ComposeBoard(game);
+    // A slide still moving goes on being cut from the WorkSurface; without
+    // its empty cell the missing panel would slide in with the others.
+    if (game.play.main.view.StripComposed != 0) DrawSlidingBlank(game);
+}
 
 namespace {
 
