@@ -3,8 +3,10 @@
 // bitmap pictures registered so that every entry loads its backgrounds, the
 // clips and the songs as in a real game. On the title, after each round of
 // the demonstration, it samples the heap in use (mallinfo2), the resident
-// memory and the open files ten seconds into the next wait. Takes about a minute and a half; run it by
-// hand: build/bench/demo_soak_bench.
+// memory and the open files ten seconds into the next wait. Takes about
+// five minutes (the mixer renders every clip and song flat out); run it by
+// hand: build/bench/demo_soak_bench (POMURU_SOAK_MINUTES=N for N minutes of
+// play instead of 60).
 //
 // Counters: loops; heap_growth_kB and rss_growth_kB, the largest sample
 // from the second loop on less the second loop's (the first loop still
