@@ -357,6 +357,27 @@ TEST_F(DemoCancel, APressInTheScoresGoesBackToTheTitleAndTheNextWaitStartsAfresh
     EXPECT_EQ(demo.DemoStep, 1);
 }
 
+// The press that closes the right-button menu is the menu's: the button
+// stays off for the game, and the demonstration goes on, until the button
+// has been released over the window once.
+TEST_F(DemoCancel, APressWhileTheButtonIsOffAfterThePopupMenuDoesNotCancel) {
+    WaitOnTheTitle();
+    ASSERT_TRUE(RunUntil([&] { return Showing(SceneId::Score); }));
+    g.fe.RightClick({100, 100}, 0);  // dismissed
+    g.fe.ButtonDown();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(g.game.shell.LeftButtonEnabled, 0);
+    EXPECT_EQ(g.game.scenes.idleDemo.IdleDemoActive, 1);
+    EXPECT_EQ(g.game.shell.CurrentScene, SceneId::Score);
+    g.fe.ButtonUp();
+    Frame();
+    EXPECT_EQ(g.game.shell.LeftButtonEnabled, 1);
+    EXPECT_EQ(g.game.scenes.idleDemo.IdleDemoActive, 1);
+    Press();
+    EXPECT_EQ(g.game.scenes.idleDemo.IdleDemoActive, 0);
+    EXPECT_EQ(g.game.shell.CurrentScene, SceneId::Start);
+}
+
 // A press while the solver plays the demonstration's puzzle leaves the
 // play scene shuffling, so the player's next game is shuffled, waits for
 // the player and records the player's time.

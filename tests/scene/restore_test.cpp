@@ -155,10 +155,16 @@ protected:
     // The second game rebuilds at the end of a frame whose clock has the
     // entry's low byte; the two then show the same frames and keep the
     // same state.
-    void ExpectRebuildKeepsThePicture(SceneId id, const std::function<void()>& rebuild, int frames = 40) {
+    // A lost screen is rebuilt at the end of the frame it was lost in;
+    // window events (the display-mode switch) before the next frame, with
+    // the clock still where the last frame left it.
+    enum class When { EndOfFrame, BeforeNextFrame };
+    void ExpectRebuildKeepsThePicture(SceneId id, const std::function<void()>& rebuild, When when,
+                                      int frames = 40) {
         uint32_t extra = 0;
         while ((NextReading(a, 16 + extra) & 0xFF) != (entryMs & 0xFF)) ++extra;
         Both([&](HeadlessGame& g) { g.fe.Advance(extra); });
+        if (when == When::BeforeNextFrame) Frame();
         rebuild();
         Frame();
         ASSERT_EQ(a.game.shell.CurrentScene, id);
@@ -180,7 +186,20 @@ protected:
         EXPECT_FALSE(shared::TraceContains(b.game.trace, "サーフェイス"));
     }
     void ExpectLostScreenKeepsThePicture(SceneId id, int frames = 40) {
-        ExpectRebuildKeepsThePicture(id, [&] { b.fe.LoseNextPresent(); }, frames);
+        ExpectRebuildKeepsThePicture(id, [&] { b.fe.LoseNextPresent(); }, When::EndOfFrame, frames);
+    }
+    // Into full screen and back: two switches, two rebuilds.
+    void ExpectModeSwitchesKeepThePicture(SceneId id, int frames = 40) {
+        const platform::Surface* atlas = b.game.display.AtlasSurface.get();
+        ExpectRebuildKeepsThePicture(
+            id,
+            [&] {
+                b.fe.PressKey("Alt+Return");
+                b.fe.PressKey("Alt+Return");
+            },
+            When::BeforeNextFrame, frames);
+        EXPECT_NE(b.game.display.AtlasSurface.get(), atlas) << "the surfaces were made anew";
+        EXPECT_EQ(b.game.shell.DisplayMode, a.game.shell.DisplayMode);
     }
 
     testing_support::GameDir dir;
@@ -189,15 +208,17 @@ protected:
     uint32_t entryMs = 0;
 };
 
-TEST_F(Twins, TitleAfterALostScreen) {
+TEST_F(Twins, TitleAfterALostScreenAndAfterSwitchingTheDisplayMode) {
     Rest({100, 100});
     ExpectLostScreenKeepsThePicture(SceneId::Start);
+    ExpectModeSwitchesKeepThePicture(SceneId::Start);
 }
 
 TEST_F(Twins, MainMenuAfterALostScreenWithTheTintOfItsEntry) {
     ToSelect();
     Rest({20, 20});
     ExpectLostScreenKeepsThePicture(SceneId::Select);
+    ExpectModeSwitchesKeepThePicture(SceneId::Select);
 }
 
 TEST_F(Twins, OptionsAndScoresAfterALostScreen) {
@@ -221,6 +242,9 @@ TEST_F(Twins, PictureListAndSetUpAfterALostScreen) {
     Click({336, 368});     // a frame style
     Rest({450, 100});
     ExpectLostScreenKeepsThePicture(SceneId::GameSelect);
+    // (A display-mode switch leaves the wheel counter at 10, which the two
+    // list scenes take for ten wheel steps when no wheel message follows:
+    // there the switch itself moves the selection.)
 }
 
 TEST_F(Twins, PlaySceneWhileShufflingPlayingAndMidSlide) {
@@ -230,6 +254,7 @@ TEST_F(Twins, PlaySceneWhileShufflingPlayingAndMidSlide) {
     ExpectLostScreenKeepsThePicture(SceneId::GameMain, 20);
     ASSERT_TRUE(RunUntil([&] { return a.game.play.main.GameState == 0x00; }));
     ExpectLostScreenKeepsThePicture(SceneId::GameMain, 20);
+    ExpectModeSwitchesKeepThePicture(SceneId::GameMain, 20);
     // A slide of the player's that is still moving goes on moving.
     puzzle::Solver planner;
     Point p;
@@ -256,6 +281,7 @@ TEST_F(Twins, ClearSceneWritesTheSameRecordAgainAndKeepsHiscore) {
     struct stat old{};
     ASSERT_EQ(::stat("file/score.ini", &old), 0);
     ExpectLostScreenKeepsThePicture(SceneId::GameClear);
+    ExpectModeSwitchesKeepThePicture(SceneId::GameClear);
     struct stat now{};
     ASSERT_EQ(::stat("file/score.ini", &now), 0);
     EXPECT_NE(now.st_ino, old.st_ino) << "the record is written again";
