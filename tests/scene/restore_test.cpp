@@ -52,6 +52,14 @@ uint32_t NextReading(HeadlessGame& g, uint32_t extra) {
     return ms;
 }
 
+// A pixel of the atlas changed, so that a rebuild shows by its coming back.
+uint32_t MarkAtlas(HeadlessGame& g) {
+    platform::Surface& atlas = *g.game.display.AtlasSurface;
+    const uint32_t marked = atlas.PixelAt(639, 479) ^ 0x00FF00FF;
+    atlas.SetPixel(639, 479, marked);
+    return marked;
+}
+
 class Twins : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -190,7 +198,7 @@ protected:
     }
     // Into full screen and back: two switches, two rebuilds.
     void ExpectModeSwitchesKeepThePicture(SceneId id, int frames = 40) {
-        const platform::Surface* atlas = b.game.display.AtlasSurface.get();
+        const uint32_t marked = MarkAtlas(b);
         ExpectRebuildKeepsThePicture(
             id,
             [&] {
@@ -198,7 +206,7 @@ protected:
                 b.fe.PressKey("Alt+Return");
             },
             When::BeforeNextFrame, frames);
-        EXPECT_NE(b.game.display.AtlasSurface.get(), atlas) << "the surfaces were made anew";
+        EXPECT_NE(b.game.display.AtlasSurface->PixelAt(639, 479), marked) << "the surfaces were made anew";
         EXPECT_EQ(b.game.shell.DisplayMode, a.game.shell.DisplayMode);
     }
 
@@ -329,6 +337,27 @@ TEST_F(Twins, PictureListAfterADropShowsTheEntryBackgroundAgain) {
         }
     }
     EXPECT_TRUE(same);
+}
+
+}  // namespace
+
+namespace {
+
+// Clearing the whole list rebuilds the scene's surfaces: the preview goes
+// black, the background comes back from its file.
+TEST_F(Twins, PictureListClearAllRebuildsWithABlackPreview) {
+    ToMenuItem({384, 224}, SceneId::FileList);
+    Rest({100, 460});
+    const uint32_t marked = MarkAtlas(a);
+    const uint32_t before = a.fe.LastFrame()->PixelAt(450, 380);
+    Both([](HeadlessGame& g) { g.fe.QueueAnswer(platform::MessageAnswer::Ok); });
+    Click({384 + 20, 432 + 16});
+    Rest({100, 460});
+    EXPECT_FALSE(std::filesystem::exists("file/PathList.ini"));
+    EXPECT_NE(a.game.display.AtlasSurface->PixelAt(639, 479), marked) << "the surfaces were made anew";
+    EXPECT_EQ(a.game.display.WorkSurface->PixelAt(320, 240) & 0xFFFFFF, 0u);
+    EXPECT_EQ(a.fe.LastFrame()->PixelAt(450, 380), before) << "the same background";
+    EXPECT_EQ(a.fe.LastFrame()->PixelAt(440, 150) & 0xFFFFFF, 0u) << "a black preview";
 }
 
 }  // namespace
