@@ -7,14 +7,6 @@
 namespace puzzle {
 namespace {
 
-Board freshBoard(int32_t rows, int32_t columns) {
-    Board board;
-    board.rows = rows;
-    board.columns = columns;
-    ResetBoard(board);
-    return board;
-}
-
 // The slide click comes from the third effect slot, only for a slide that
 // moves panels, and only while sound effects are on.
 TEST(BoardSlideSound, PlaysTheThirdSlotOnlyWhenPanelsMove) {
@@ -31,7 +23,9 @@ TEST(BoardSlideSound, PlaysTheThirdSlotOnlyWhenPanelsMove) {
         ASSERT_TRUE(audio::EffectSlot(sound, slot));
     }
     shared::OptionFlags options;
-    Board board = freshBoard(4, 4);
+    Board board;
+    board.rows = board.columns = 4;
+    ResetBoard(board);
 
     options.soundEffects = false;
     ASSERT_EQ(SlideWithClick(board, cellPoint(board, 3, 0), sound, options), SlideDirection::Left);
