@@ -78,8 +78,9 @@ GameFolders EnterGameFolders() {
     GameFolders f = LocateGameFolders(ec ? std::string() : cwd.string(), InstalledDataBesideExecutable(),
                                       Environment("XDG_DATA_HOME"), Environment("HOME"));
     if (!f.installed) return f;
-    // file/ itself is the game's to create, on the first drop, as anywhere.
-    fs::create_directories(f.user, ec);
+    // The per-user folder is the installed game's own: file/ is made with
+    // it, so that the player's first clear is kept as the first drop is.
+    fs::create_directories(fs::path(f.user) / "file", ec);
     if (ec || chdir(f.user.c_str()) != 0) {
         GameFolders stay;
         stay.data = stay.user = cwd.string();

@@ -56,7 +56,7 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 user="$XDG_DATA_HOME/pomuru-panel"
-[[ -d "$user" ]] || { echo "no per-user folder at $user"; exit 1; }
+[[ -d "$user/file" ]] || { echo "no file/ in the per-user folder $user"; exit 1; }
 [[ "$(readlink "$user/Sound")" == "$prefix/share/pomuru-panel/Sound" ]] || { echo "Sound/ not from the install"; exit 1; }
 [[ ! -e "$elsewhere/file" ]] || { echo "file/ was written into the working directory"; exit 1; }
 # Real samples, not silence: the music was found in the installed folder.

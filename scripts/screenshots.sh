@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots with the replay tool: draws two pictures to
+# register, plays docs/shots/readme.replay in a scratch folder and copies the
+# shots to docs/.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/pictures"
+# Two pictures of our own, drawn here: an evening sky over hills, and a
+# field of flowers.
+convert -size 640x480 gradient:'#6fb7ff-#ffb3c8' \
+  \( -size 640x480 xc:none -fill '#ffe27a' -draw 'circle 430,170 430,240' \) -composite \
+  \( -size 640x480 xc:none -fill '#5cbf63' -draw 'path "M 0,480 L 0,330 C 160,250 320,270 640,360 L 640,480 Z"' \) -composite \
+  \( -size 640x480 xc:none -fill '#3f9a4a' -draw 'path "M 0,480 L 0,410 C 200,340 420,360 640,430 L 640,480 Z"' \) -composite \
+  -quality 92 "$work/pictures/evening.jpg"
+convert -size 800x600 radial-gradient:'#fff27a-#ff7fb0' \
+  \( -size 800x600 xc:none -fill '#ffffff80' -draw 'circle 200,150 200,210' -draw 'circle 620,420 620,500' \
+     -draw 'circle 560,120 560,150' -draw 'circle 130,470 130,510' \) -composite "$work/pictures/flowers.bmp"
+ln -s "$here/assets/Sound" "$work/Sound"
+ln -s "$here/assets/MIDI" "$work/MIDI"
+(cd "$work" && SDL_AUDIODRIVER=dummy "$here/build/pomuru-replay" "$here/docs/shots/readme.replay" "$work/out" >/dev/null 2>&1)
+for shot in title setup game; do cp "$work/out/$shot.png" "$here/docs/$shot.png"; done
+echo "docs/title.png docs/setup.png docs/game.png"
