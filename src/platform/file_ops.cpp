@@ -48,6 +48,22 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 
 }  // namespace
 
+bool SyncFile(std::FILE* file) {
+    if (!file) return false;
+    if (std::fflush(file) != 0) return false;
+    return ::fsync(::fileno(file)) == 0;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    // The rename itself lasts only once the folder's entry is on disk. It has
+    // happened either way; a folder that cannot be synced only leaves its
+    // durability to the system.
+    Fd folder(::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd >= 0) ::fsync(folder.fd);
+    return true;
+}
+
 ReadOutcome ReadRegularFile(const std::string& path, size_t limit, std::vector<uint8_t>& out, std::string& error) {
     out.clear();
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
@@ -121,14 +137,11 @@ bool ReplaceFileContents(const std::string& path, const std::string& tempPath, c
         return false;
     }
     copy.fd = -1;
-    if (std::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (!ReplaceFile(tempPath, path)) {
         error = Failure("rename", tempPath, errno);
         ::unlink(tempPath.c_str());
         return false;
     }
-    // The rename itself lasts only once the folder's entry is on disk.
-    Fd folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.fd >= 0) ::fsync(folder.fd);
     return true;
 }
 

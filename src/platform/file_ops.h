@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@ enum class ReadOutcome : uint8_t {
 
 // Reads at most limit bytes of a regular file. error names the failure.
 ReadOutcome ReadRegularFile(const std::string& path, size_t limit, std::vector<uint8_t>& out, std::string& error);
+
+// Flushes the stream and asks the system to write the file to the disk;
+// false when either step fails.
+bool SyncFile(std::FILE* file);
+
+// Puts `from` in place of `to` in one step: at every moment `to` names
+// either the old file or the new one, complete. The folder holding them is
+// synced afterwards so that the new name survives a power cut. False when
+// the rename fails (both files are then as they were, and errno says why).
+bool ReplaceFile(const std::string& from, const std::string& to);
 
 // Writes the bytes to tempPath, syncs them, renames the copy over path and
 // syncs the folder. An existing path that is not a regular file the caller
