@@ -231,6 +231,7 @@ TEST_F(DemoCourse, FromTheTitleThroughScoresAndPuzzlesBackToTheTitle) {
     ASSERT_EQ(clicks.size(), 14u);
     for (size_t k = 1; k < clicks.size(); ++k) EXPECT_EQ(clicks[k] - clicks[k - 1], 31u);
     EXPECT_GE(turned, 12) << "the change into the list takes at most two clicks";
+    EXPECT_EQ(g.game.files.score.ScorePage, std::min(turned, 13));
     const int puzzles = g.game.scenes.idleDemo.DemoStep;
     ASSERT_GE(puzzles, 1);
     ASSERT_LE(puzzles, 5);

@@ -229,6 +229,16 @@ TEST_F(Twins, MainMenuAfterALostScreenWithTheTintOfItsEntry) {
     ExpectModeSwitchesKeepThePicture(SceneId::Select);
 }
 
+TEST_F(Twins, OptionsAndScoresAfterALostScreen) {
+    ToMenuItem({352, 352}, SceneId::Option);
+    ExpectLostScreenKeepsThePicture(SceneId::Option);
+    Both([](HeadlessGame& g) { g.game.shell.CurrentScene = SceneId::Score; });  // as the menu command does
+    ASSERT_TRUE(RunUntil([&] { return Showing(SceneId::Score); }));
+    Click({520, 352});  // the next page
+    Rest({100, 100});
+    ExpectLostScreenKeepsThePicture(SceneId::Score);
+}
+
 TEST_F(Twins, PictureListAndSetUpAfterALostScreen) {
     ToMenuItem({384, 224}, SceneId::FileList);
     Click({238 + 10, 202 + 10});  // one step down the list: the other preview
