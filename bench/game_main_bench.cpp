@@ -21,6 +21,7 @@
 #include "platform/headless/headless_frontend.h"
 #include "puzzle/hand_over.h"
 #include "puzzle/solver.h"
+#include "jpeg_support.h"
 
 namespace {
 
@@ -33,40 +34,7 @@ std::string WriteJpeg(int width, int height) {
                               ("pomuru_game_main_bench_" + std::to_string(::getpid()) + "_" +
                                std::to_string(width) + ".jpg"))
                                  .string();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return {};
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-    uint32_t noise = 12345;
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const int n = static_cast<int>(noise >> 27) - 16;
-            const double wave = 40.0 * std::sin(x * 0.05) * std::cos(y * 0.03);
-            auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-            row[3 * x + 0] = clamp(x * 200.0 / width + wave + n);
-            row[3 * x + 1] = clamp(y * 200.0 / height - wave + n);
-            row[3 * x + 2] = clamp(128 + wave * 1.5 + n);
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(file);
-    return path;
+    return bench_support::WritePhotoJpeg(path, width, height) ? path : std::string();
 }
 
 struct Picture {

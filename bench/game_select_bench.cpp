@@ -23,6 +23,7 @@
 #include "files/list_panel.h"
 #include "files/path_list.h"
 #include "platform/headless/headless_frontend.h"
+#include "jpeg_support.h"
 
 namespace {
 
@@ -124,41 +125,7 @@ BENCHMARK(BM_ReloadPathList10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A 4000 x 3000 picture with gradients, detail and noise, so that it costs
 // about what a photograph of that size costs to decode.
 std::string WriteTwelveMegapixelJpeg(const std::filesystem::path& path) {
-    constexpr int kWidth = 4000, kHeight = 3000;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return {};
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = kWidth;
-    cinfo.image_height = kHeight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(kWidth * 3);
-    uint32_t noise = 12345;
-    auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < kWidth; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const int n = static_cast<int>(noise >> 27) - 16;
-            const double wave = 40.0 * std::sin(x * 0.05) * std::cos(y * 0.03);
-            row[3 * x + 0] = clamp(x * 200.0 / kWidth + wave + n);
-            row[3 * x + 1] = clamp(y * 200.0 / kHeight - wave + n);
-            row[3 * x + 2] = clamp(128 + wave * 1.5 + n);
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(file);
-    return path.string();
+    return bench_support::WritePhotoJpeg(path.string(), 4000, 3000) ? path.string() : std::string();
 }
 
 struct Photo {
@@ -174,27 +141,10 @@ Photo& ThePhoto() {
 void BM_BareDecode12MP(benchmark::State& state) {
     const std::string& path = ThePhoto().path;
     for (auto _ : state) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file) {
+        if (!bench_support::BareDecode(path)) {
             state.SkipWithError("no test picture");
             return;
         }
-        jpeg_decompress_struct cinfo{};
-        jpeg_error_mgr err{};
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_decompress(&cinfo);
-        jpeg_stdio_src(&cinfo, file);
-        jpeg_read_header(&cinfo, TRUE);
-        jpeg_start_decompress(&cinfo);
-        std::vector<uint8_t> row(static_cast<size_t>(cinfo.output_width) * cinfo.output_components);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW r = row.data();
-            jpeg_read_scanlines(&cinfo, &r, 1);
-        }
-        benchmark::DoNotOptimize(row.data());
-        jpeg_finish_decompress(&cinfo);
-        jpeg_destroy_decompress(&cinfo);
-        std::fclose(file);
     }
 }
 BENCHMARK(BM_BareDecode12MP)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -31,6 +31,7 @@
 #include "gfx/image.h"
 #include "gfx/jpeg.h"
 #include "support/hostile_pictures.h"
+#include "jpeg_support.h"
 
 namespace {
 
@@ -47,41 +48,7 @@ std::string TempPath(const std::string& name) {
 struct TestJpeg {
     std::string path = TempPath("photo.jpg");
 
-    TestJpeg() {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file) return;
-        jpeg_compress_struct cinfo{};
-        jpeg_error_mgr err{};
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_compress(&cinfo);
-        jpeg_stdio_dest(&cinfo, file);
-        cinfo.image_width = kWidth;
-        cinfo.image_height = kHeight;
-        cinfo.input_components = 3;
-        cinfo.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&cinfo);
-        jpeg_set_quality(&cinfo, 90, TRUE);
-        jpeg_start_compress(&cinfo, TRUE);
-        std::vector<uint8_t> row(kWidth * 3);
-        uint32_t noise = 12345;
-        while (cinfo.next_scanline < cinfo.image_height) {
-            const int y = static_cast<int>(cinfo.next_scanline);
-            for (int x = 0; x < kWidth; ++x) {
-                noise = noise * 1664525u + 1013904223u;
-                const int n = static_cast<int>(noise >> 27) - 16;
-                const double wave = 40.0 * std::sin(x * 0.05) * std::cos(y * 0.03);
-                auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-                row[3 * x + 0] = clamp(x * 200.0 / kWidth + wave + n);
-                row[3 * x + 1] = clamp(y * 200.0 / kHeight - wave + n);
-                row[3 * x + 2] = clamp(128 + wave * 1.5 + n);
-            }
-            JSAMPROW r = row.data();
-            jpeg_write_scanlines(&cinfo, &r, 1);
-        }
-        jpeg_finish_compress(&cinfo);
-        jpeg_destroy_compress(&cinfo);
-        std::fclose(file);
-    }
+    TestJpeg() { bench_support::WritePhotoJpeg(path, kWidth, kHeight); }
     ~TestJpeg() { std::filesystem::remove(path); }
 };
 
@@ -96,29 +63,7 @@ double ThreadSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// The library with every decompression parameter at its default, one row
-// at a time, into one reused row.
-bool BareDecode(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    jpeg_decompress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, file);
-    jpeg_read_header(&cinfo, TRUE);
-    jpeg_start_decompress(&cinfo);
-    std::vector<uint8_t> row(static_cast<size_t>(cinfo.output_width) * cinfo.output_components);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW r = row.data();
-        jpeg_read_scanlines(&cinfo, &r, 1);
-    }
-    benchmark::DoNotOptimize(row.data());
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(file);
-    return true;
-}
+using bench_support::BareDecode;
 
 gfx::Display MakeDisplay(platform::PixelFormat format) {
     gfx::Display display;
