@@ -60,7 +60,7 @@ std::vector<Pixel> CutOut(cairo_surface_t* sheet) {
             // bluish pieces (metal, frames) have a blue-black rim, the warm
             // ones a brown-black one.
             const uint32_t r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
-            const atlas::Rgb& rim = b > r ? atlas::kInkBlue : atlas::kInk;
+            const atlas::Rgb& rim = b > r ? palette::kRimCool : palette::kRimWarm;
             auto over = [a](uint32_t premultiplied, double ink) {
                 return static_cast<uint8_t>(std::min(255.0, premultiplied + ink * (255 - a) / 255.0 + 0.5));
             };

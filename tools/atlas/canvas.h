@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/palette.h"
+
 namespace atlas {
 
 struct Box {
@@ -15,12 +17,7 @@ struct Box {
     double bottom() const { return y + h; }
 };
 
-struct Rgb {
-    double r, g, b;  // 0..255
-};
-
-constexpr Rgb kInk{28, 16, 12};        // outlines: dark, but never the colour key in 16 bits
-constexpr Rgb kInkBlue{24, 22, 48};    // outlines of the metal and blue pieces
+using palette::Rgb;
 
 Rgb Mix(Rgb a, Rgb b, double t);
 Rgb Scale(Rgb c, double k);

@@ -10,7 +10,7 @@ namespace atlas {
 
 namespace {
 
-const Rgb kPlum{78, 30, 52};  // Pomu's outline
+using namespace palette;
 
 enum class Eyes { Open, Closed, Happy };
 
@@ -51,11 +51,11 @@ void Leaf(cairo_t* cr, double x, double y, double s, double tilt) {
     cairo_restore(cr);
     cairo_set_line_width(cr, 2.0 * s);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    SetRgb(cr, {30, 70, 24});
+    SetRgb(cr, kLeafInk);
     cairo_stroke_preserve(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(x, y - 6 * s, x + 6 * s, y);
-    AddStop(g, 0, {190, 250, 120});
-    AddStop(g, 1, {70, 170, 60});
+    AddStop(g, 0, kLeafLight);
+    AddStop(g, 1, kLeaf);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
@@ -75,9 +75,9 @@ void Wing(cairo_t* cr, double x, double y, double side, double angle, double s) 
     cairo_restore(cr);
     cairo_set_line_width(cr, 1.6 * s);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    SetRgb(cr, {40, 60, 110});
+    SetRgb(cr, kWingInk);
     cairo_stroke_preserve(cr);
-    SetRgb(cr, {226, 244, 255});
+    SetRgb(cr, kWing);
     cairo_fill(cr);
 }
 
@@ -95,9 +95,9 @@ void Pomu(cairo_t* cr, const Pose& p) {
     SetRgb(cr, kPlum);
     cairo_stroke_preserve(cr);
     cairo_pattern_t* g = cairo_pattern_create_radial(cx - rx * 0.35, cy - ry * 0.45, rx * 0.1, cx, cy, rx * 1.15);
-    AddStop(g, 0, {255, 250, 252});
-    AddStop(g, 0.5, {255, 206, 222});
-    AddStop(g, 1, {232, 140, 172});
+    AddStop(g, 0, kPomuLight);
+    AddStop(g, 0.5, kPomu);
+    AddStop(g, 1, kPomuDeep);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
@@ -108,7 +108,7 @@ void Pomu(cairo_t* cr, const Pose& p) {
         const double x = fx + side * ex;
         if (p.eyes == Eyes::Open) {
             Ellipse(cr, x, ey, 1.35 * s, 2.0 * s);
-            SetRgb(cr, {44, 18, 30});
+            SetRgb(cr, kPomuEye);
             cairo_fill(cr);
             Ellipse(cr, x - 0.4 * s, ey - 0.8 * s, 0.6 * s, 0.6 * s);
             cairo_set_source_rgb(cr, 1, 1, 1);
@@ -120,16 +120,16 @@ void Pomu(cairo_t* cr, const Pose& p) {
             cairo_curve_to(cr, x - 0.8 * s, ey + dir * 1.4 * s, x + 0.8 * s, ey + dir * 1.4 * s, x + 1.6 * s, ey);
             cairo_set_line_width(cr, 1.1 * s);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            SetRgb(cr, {44, 18, 30});
+            SetRgb(cr, kPomuEye);
             cairo_stroke(cr);
         }
         Ellipse(cr, x + side * 1.4 * s, ey + 2.9 * s, 1.7 * s, 1.0 * s);
-        SetRgb(cr, {255, 120, 150}, 0.9);
+        SetRgb(cr, kCheek, 0.9);
         cairo_fill(cr);
     }
     if (p.mouthOpen) {
         Ellipse(cr, fx, cy + 2.6 * s, 1.5 * s, 1.3 * s);
-        SetRgb(cr, {150, 30, 60});
+        SetRgb(cr, kMouth);
         cairo_fill(cr);
     } else {
         cairo_move_to(cr, fx - 1.4 * s, cy + 2.1 * s);
@@ -137,7 +137,7 @@ void Pomu(cairo_t* cr, const Pose& p) {
         cairo_curve_to(cr, fx + 0.1 * s, cy + 3.0 * s, fx + 0.7 * s, cy + 3.2 * s, fx + 1.4 * s, cy + 2.1 * s);
         cairo_set_line_width(cr, 0.9 * s);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        SetRgb(cr, {90, 30, 50});
+        SetRgb(cr, kMouthLine);
         cairo_stroke(cr);
     }
 }
@@ -148,12 +148,12 @@ void Feet(cairo_t* cr, double cx, double y, double left, double right, double li
         SetRgb(cr, kPlum);
         cairo_fill(cr);
         Ellipse(cr, cx + dx * s, y - lift * s - 0.2 * s, 2.0 * s, 1.1 * s);
-        SetRgb(cr, {250, 150, 180});
+        SetRgb(cr, kSole);
         cairo_fill(cr);
     }
 }
 
-void Sparkle(cairo_t* cr, double x, double y, double r, Rgb fill = {255, 236, 90}) {
+void Sparkle(cairo_t* cr, double x, double y, double r, Rgb fill = kStar) {
     cairo_move_to(cr, x, y - r);
     cairo_curve_to(cr, x + r * 0.15, y - r * 0.15, x + r * 0.15, y - r * 0.15, x + r, y);
     cairo_curve_to(cr, x + r * 0.15, y + r * 0.15, x + r * 0.15, y + r * 0.15, x, y + r);
@@ -161,7 +161,7 @@ void Sparkle(cairo_t* cr, double x, double y, double r, Rgb fill = {255, 236, 90
     cairo_curve_to(cr, x - r * 0.15, y - r * 0.15, x - r * 0.15, y - r * 0.15, x, y - r);
     cairo_close_path(cr);
     cairo_set_line_width(cr, 1.4);
-    SetRgb(cr, {90, 50, 0});
+    SetRgb(cr, kStarInk);
     cairo_stroke_preserve(cr);
     SetRgb(cr, fill);
     cairo_fill(cr);

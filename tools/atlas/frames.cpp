@@ -43,8 +43,8 @@ double OutsideRounded(double x, double y, double l, double t, double r, double b
 Sample BezelAt(double d, double nx, double ny) {
     constexpr double kWidth = 10.5;
     if (d <= 0 || d > kWidth) return {{0, 0, 0}, 0};
-    if (d < 1.1) return {kInkBlue, 1};
-    if (d > kWidth - 1.3) return {kInkBlue, 1};
+    if (d < 1.1) return {palette::kRimCool, 1};
+    if (d > kWidth - 1.3) return {palette::kRimCool, 1};
     // Lit from the top left: faces that look up or left are brighter.
     const double lit = std::clamp(0.5 - 0.45 * (nx * 0.55 + ny * 0.85), 0.0, 1.0);
     const double t = (d - 1.1) / (kWidth - 2.4);                 // across the band

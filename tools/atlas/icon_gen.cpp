@@ -24,16 +24,16 @@ constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
 // a sun and a green hill, so that panels out of place show at a glance.
 void DrawPicture(cairo_t* cr) {
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 40, 0, 216);
-    atlas::AddStop(sky, 0.0, Rgb{90, 170, 255});
-    atlas::AddStop(sky, 0.6, Rgb{255, 170, 200});
-    atlas::AddStop(sky, 1.0, Rgb{255, 210, 140});
+    atlas::AddStop(sky, 0.0, palette::kSkyBlue);
+    atlas::AddStop(sky, 0.6, palette::kSkyPink);
+    atlas::AddStop(sky, 1.0, palette::kSkyPeach);
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     cairo_pattern_destroy(sky);
-    atlas::SetRgb(cr, Rgb{255, 236, 120});
+    atlas::SetRgb(cr, palette::kSun);
     cairo_arc(cr, 160, 110, 34, 0, 2 * M_PI);
     cairo_fill(cr);
-    atlas::SetRgb(cr, Rgb{92, 190, 96});
+    atlas::SetRgb(cr, palette::kGrass);
     cairo_move_to(cr, 30, 226);
     cairo_curve_to(cr, 80, 140, 150, 150, 226, 200);
     cairo_line_to(cr, 226, 226);
@@ -53,13 +53,13 @@ void DrawIcon(cairo_t* cr, double size) {
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(warm);
     cairo_set_line_width(cr, 10);
-    atlas::SetRgb(cr, atlas::kInk);
+    atlas::SetRgb(cr, palette::kRimWarm);
     cairo_stroke(cr);
 
     // Nine cells of 60 with gaps of 6 from (32, 32); the last is the empty
     // cell, and the panel left of it is half way into it.
     constexpr double kCell = 60, kStep = 66, kOrigin = 32;
-    atlas::SetRgb(cr, Rgb{70, 40, 30});
+    atlas::SetRgb(cr, palette::kSoil);
     atlas::RoundedRect(cr, kOrigin + 2 * kStep, kOrigin + 2 * kStep, kCell, kCell, 8);
     cairo_fill(cr);
     for (int row = 0; row < 3; ++row) {
@@ -77,13 +77,13 @@ void DrawIcon(cairo_t* cr, double size) {
             cairo_restore(cr);
             atlas::RoundedRect(cr, x, y, kCell, kCell, 8);
             cairo_set_line_width(cr, 6);
-            atlas::SetRgb(cr, atlas::kInk);
+            atlas::SetRgb(cr, palette::kRimWarm);
             cairo_stroke(cr);
             cairo_restore(cr);
         }
     }
     // A sparkle on the sliding panel.
-    atlas::SetRgb(cr, Rgb{255, 255, 255}, 0.9);
+    atlas::SetRgb(cr, palette::kWhite, 0.9);
     const double sx = kOrigin + 1.5 * kStep + 44, sy = kOrigin + 2 * kStep + 14;
     cairo_move_to(cr, sx, sy - 12);
     cairo_line_to(cr, sx + 3, sy - 3);

@@ -207,8 +207,8 @@ LetterStyle CandyStyle() {
             .size = 26.0,
             .body = 1.15,
             .outline = 2.0,
-            .ink = {58, 24, 10},
-            .fill = {{0.0, {255, 246, 150}}, {0.35, {255, 214, 60}}, {0.7, {255, 160, 28}}, {1.0, {238, 108, 22}}},
+            .ink = palette::kInk,
+            .fill = {{0.0, palette::kCream}, {0.35, palette::kYellow}, {0.7, palette::kOrange}, {1.0, palette::kDeepOrange}},
             .gloss = 0.55,
             .reference = "田",
             .kanjiSize = 29.0,
@@ -241,7 +241,7 @@ LetterStyle DigitStyle() {
             .size = 62.0,
             .body = 2.2,
             .outline = 2.4,
-            .ink = {58, 24, 10},
+            .ink = palette::kInk,
             .fill = {{0.0, {255, 252, 200}}, {0.3, {255, 226, 80}}, {0.65, {255, 166, 30}}, {1.0, {232, 96, 20}}},
             .gloss = 0.5,
             .reference = "0",
@@ -258,10 +258,10 @@ void DrawPlate(cairo_t* cr, Box cell, const std::string& text, bool lit) {
     cairo_clip(cr);
     const double l = cell.x + 1, t = cell.y + 7, w = cell.w - 2, h = 18;
     RoundedRect(cr, l, t + 1, w, h, 7);
-    SetRgb(cr, kInkBlue);
+    SetRgb(cr, palette::kRimCool);
     cairo_fill(cr);
     RoundedRect(cr, l, t, w, h, 7);
-    SetRgb(cr, kInkBlue);
+    SetRgb(cr, palette::kRimCool);
     cairo_fill(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, t + 1, 0, t + h - 1);
     const Rgb top = lit ? Rgb{255, 255, 255} : Rgb{196, 200, 212};

@@ -26,7 +26,7 @@ struct Shape {
 };
 
 const Rgb kMetalLight{238, 244, 255}, kMetal{168, 182, 214}, kMetalDark{92, 104, 146};
-const Rgb kField{22, 20, 40};
+const Rgb kField = palette::kNight;
 
 // A metal ring between an outer and an inner rounded rectangle, bevelled on
 // both edges and lit from the top left.
@@ -34,7 +34,7 @@ Sample Ring(double x, double y, const Shape& outer, const Shape& inner, double t
     const double dOut = -outer.at(x, y);  // depth inside the outer edge
     const double dIn = inner.at(x, y);    // distance outside the hole
     if (dOut <= 0 || dIn <= 0) return {{0, 0, 0}, 0};
-    if (dOut < 1.2 || dIn < 1.1) return {kInkBlue, 1};
+    if (dOut < 1.2 || dIn < 1.1) return {palette::kRimCool, 1};
     const double v = std::clamp((y - top) / std::max(1.0, bottom - top), 0.0, 1.0);
     Rgb c = Mix(Mix(kMetalLight, kMetal, 0.35), kMetalDark, v * 0.8);
     // Outer bevel: bright where it faces up, dark where it faces down.
@@ -58,7 +58,7 @@ Sample Ring(double x, double y, const Shape& outer, const Shape& inner, double t
 Sample WithSlot(Sample base, double x, double y, const Shape& slot) {
     const double d = slot.at(x, y);
     if (d < 0) return {{0, 0, 0}, 0};
-    if (d < 1.2 && base.a > 0) return {kInkBlue, 1};
+    if (d < 1.2 && base.a > 0) return {palette::kRimCool, 1};
     if (d < 2.4 && base.a > 0) return {Mix(base.c, kMetalDark, 0.6), 1};
     return base;
 }
@@ -89,7 +89,7 @@ void PreviewFrame(cairo_t* cr, cairo_surface_t* sheet) {
     const Shape slot{218, sy + 1, 250, sy + (kConnectorBottom - kConnectorTop) - 1, 4};
     Shade(sheet, {224, 160, 384, 256}, [&](double x, double y) {
         Sample s = Ring(x, y, outer, hole, 160, 416);
-        if (s.a > 0 && s.c.r != kInkBlue.r) {
+        if (s.a > 0 && s.c.r != palette::kRimCool.r) {
             // The groove: dark in its middle, a light lip on its lower side.
             const double g = track.at(x, y);
             const double dx = track.at(x + 0.5, y) - track.at(x - 0.5, y);
@@ -102,7 +102,7 @@ void PreviewFrame(cairo_t* cr, cairo_surface_t* sheet) {
     // Screws on the wide right side, above and below where the level meter sits.
     for (double y : {182.0, 392.0}) {
         InPiece(cr, {224, 160, 384, 256}, [&] {
-            Sphere(cr, 590, y, 4.2, {{255, 255, 255}, {190, 200, 224}, {90, 100, 140}, kInkBlue});
+            Sphere(cr, 590, y, 4.2, {{255, 255, 255}, {190, 200, 224}, {90, 100, 140}, palette::kRimCool});
             cairo_move_to(cr, 587.5, y + 2.5);
             cairo_line_to(cr, 592.5, y - 2.5);
             cairo_set_line_width(cr, 1.2);
@@ -154,7 +154,7 @@ void CountArrows(cairo_t* cr, double x, double y, bool sideways) {
             SetRgb(cr, {255, 214, 60});
             cairo_fill_preserve(cr);
             cairo_set_line_width(cr, 0.8);
-            SetRgb(cr, {58, 24, 10});
+            SetRgb(cr, palette::kInk);
             cairo_stroke(cr);
         };
         if (sideways) {
@@ -174,7 +174,7 @@ void Lamp(cairo_t* cr, double x, double y, bool upright, bool lit) {
         const double sx = upright ? x + 0.5 : x + 3, sy = upright ? y + 3 : y + 0.5;
         const double sw = upright ? 9 : 26, sh = upright ? 26 : 9;
         RoundedRect(cr, sx, sy, sw, sh, 4.5);
-        SetRgb(cr, kInkBlue);
+        SetRgb(cr, palette::kRimCool);
         cairo_fill(cr);
         const double lx = sx + 1.5, ly = sy + 1.5, lw = sw - 3, lh = sh - 3;
         cairo_pattern_t* g = upright ? cairo_pattern_create_linear(lx, 0, lx + lw, 0)
