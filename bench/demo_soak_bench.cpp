@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/game.h"
 #include "app/window.h"
+#include "game/game.h"
 #include "platform/headless/headless_frontend.h"
 
 namespace {
@@ -149,7 +149,7 @@ struct Sample {
     int playingOn;   // dropped clips still sounding
 };
 
-Sample Measure(const app::Game& game) {
+Sample Measure(const game::Game& game) {
     Sample s{};
     // Clips dropped while they sounded are freed at the next clip the game
     // loads or plays; nothing does on the title, so they are freed here.
@@ -187,7 +187,7 @@ void BM_DemoSoakOneHour(benchmark::State& state) {
     for (auto _ : state) {
         SoakFolder folder;
         platform::HeadlessFrontEnd fe(1000000, 20261218);
-        app::Game game(fe);
+        game::Game game(fe);
         game.trace.echo = false;
         if (!app::StartUp(game)) {
             state.SkipWithError("start-up failed");

@@ -9,7 +9,7 @@
 
 #include "app/frame_loop.h"
 #include "app/window.h"
-#include "app/game.h"
+#include "game/game.h"
 #include "gfx/draw.h"
 #include "platform/headless/headless_frontend.h"
 
@@ -49,7 +49,7 @@ void HeadlessFrame(benchmark::State& state) {
     // No sound device: the frame is what is measured.
     setenv("SDL_AUDIODRIVER", "none", 0);
     platform::HeadlessFrontEnd fe;
-    app::Game game(fe);
+    game::Game game(fe);
     game.trace.echo = false;
     if (!app::StartUp(game)) {
         state.SkipWithError("start-up failed");

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/game.h"
 #include "app/window.h"
+#include "game/game.h"
+#include "jpeg_support.h"
 #include "platform/headless/headless_frontend.h"
 #include "puzzle/hand_over.h"
 #include "puzzle/solver.h"
-#include "jpeg_support.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ struct Picture {
 
 struct Session {
     platform::HeadlessFrontEnd fe;
-    app::Game game{fe};
+    game::Game game{fe};
 
     bool Start() {
         // No sound device: the frames are what is measured.

@@ -18,12 +18,12 @@
 #include <jpeglib.h>
 
 #include "app/frame_loop.h"
-#include "app/game.h"
 #include "app/window.h"
 #include "files/list_panel.h"
 #include "files/path_list.h"
-#include "platform/headless/headless_frontend.h"
+#include "game/game.h"
 #include "jpeg_support.h"
+#include "platform/headless/headless_frontend.h"
 
 namespace {
 
@@ -61,9 +61,9 @@ struct BenchDir {
     }
 };
 
-std::unique_ptr<app::Game> StartedGame(platform::HeadlessFrontEnd& fe) {
+std::unique_ptr<game::Game> StartedGame(platform::HeadlessFrontEnd& fe) {
     setenv("SDL_AUDIODRIVER", "none", 0);
-    auto game = std::make_unique<app::Game>(fe);
+    auto game = std::make_unique<game::Game>(fe);
     game->trace.echo = false;
     if (!app::StartUp(*game)) return nullptr;
     platform::WindowEvent e;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/game.h"
 #include "app/window.h"
+#include "game/game.h"
 #include "platform/desktop.h"
 
 namespace {
@@ -26,7 +26,7 @@ void PaintedIntervals(benchmark::State& state) {
         std::vector<uint64_t> paints;
         paints.reserve(frames + 64);
         const auto frontEnd = platform::CreateDesktopFrontEnd(&paints);
-        app::Game game(*frontEnd);
+        game::Game game(*frontEnd);
         game.trace.echo = false;
         if (!app::StartUp(game)) {
             state.SkipWithError("start-up failed");

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/frame_loop.h"
-#include "app/game.h"
 #include "files/registration.h"
+#include "game/game.h"
 #include "platform/headless/headless_frontend.h"
 
 namespace {
@@ -55,7 +55,7 @@ void BM_DropFolderTree100k(benchmark::State& state) {
     fs::current_path(work);
 
     platform::HeadlessFrontEnd fe;
-    app::Game game(fe);
+    game::Game game(fe);
     game.trace.echo = false;
     app::StartUp(game);
     size_t records = 0;

@@ -1,8 +1,8 @@
 # Fails when an include runs up the layers. Run as
 #   cmake -DSRC=<the src folder> -P CheckLayers.cmake
-# Each folder lists the folders it may include from; the pure puzzle model,
-# the scenes' one upward include (app/game.h) and the toolkits and system
-# headers that only the platform layer may see are checked too.
+# Each folder lists the folders it may include from; the pure puzzle model
+# and the toolkits and system headers that only the platform layer may see
+# are checked too.
 if(NOT SRC)
   message(FATAL_ERROR "CheckLayers: SRC is not set")
 endif()
@@ -10,19 +10,28 @@ endif()
 set(below_shared shared)
 set(below_platform shared platform)
 set(below_media shared platform gfx audio resources)
-set(below_scene shared platform gfx audio resources menus files puzzle scene app/game.h)
-set(below_app shared platform gfx audio resources menus files puzzle scene app)
 set(below_model shared puzzle/board.h puzzle/solver.h puzzle/clock.h)
+# Game and each part's state: plain data over the media and the model.
+set(below_game ${below_media} puzzle/board.h puzzle/solver.h puzzle/clock.h game)
+# The scene folders, each on its own floor: the framework (dispatch,
+# transitions, restore, the idle demonstration), the picture files and their
+# list scenes, then the menus and the puzzle's scenes, which both use files.
+set(below_scene ${below_game} scene)
+set(below_files ${below_scene} files)
+set(below_menus ${below_files} menus)
+set(below_puzzle ${below_files} puzzle)
+set(below_app shared platform gfx audio resources game scene files menus puzzle app)
 
 set(allowed_shared ${below_shared})
 set(allowed_platform ${below_platform})
 set(allowed_gfx ${below_media})
 set(allowed_audio ${below_media})
 set(allowed_resources ${below_media})
-set(allowed_menus ${below_scene})
-set(allowed_files ${below_scene})
-set(allowed_puzzle ${below_scene})
+set(allowed_game ${below_game})
 set(allowed_scene ${below_scene})
+set(allowed_files ${below_files})
+set(allowed_menus ${below_menus})
+set(allowed_puzzle ${below_puzzle})
 set(allowed_app ${below_app})
 
 # Headers of the toolkits and the operating system: the platform layer's

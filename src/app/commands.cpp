@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/game.h"
-#include "app/input.h"
 #include "app/window.h"
+#include "game/game.h"
+#include "game/input.h"
 #include "resources/menu.h"
 #include "scene/restore.h"
 
@@ -80,7 +80,7 @@ std::string AboutText() {
 }
 
 void AskToQuit(Game& game, bool goodbye) {
-    Shell& s = game.shell;
+    game::Shell& s = game.shell;
     if (s.quitAsked || s.quitPosted) return;
     s.quitAsked = true;
     if (goodbye) {
@@ -97,7 +97,7 @@ void AskToQuit(Game& game, bool goodbye) {
 }
 
 void MainWindowCommand(Game& game, int32_t command) {
-    Shell& s = game.shell;
+    game::Shell& s = game.shell;
     if (s.TransitionBusy != 0 || s.quitPosted) return;
     const bool playing = s.CurrentScene == SceneId::GameMain || s.CurrentScene == SceneId::GameClear;
     if (playing && command >= r::kCmdQuit && command <= r::kCmdPanelRules) return;
@@ -135,8 +135,8 @@ platform::MenuItem PopupMenuItems() {
 }
 
 void ShowPopupMenu(Game& game) {
-    Shell& s = game.shell;
-    const platform::Point at = ReadPointer(game.frontEnd, game.input.PointerPos);
+    game::Shell& s = game.shell;
+    const platform::Point at = game::ReadPointer(game.frontEnd, game.input.PointerPos);
     // The left click that picks an item must not reach the game; the next
     // left release over the window turns the button on again.
     s.LeftButtonEnabled = 0;
@@ -147,7 +147,7 @@ void ShowPopupMenu(Game& game) {
 }
 
 int ToggleDisplayMode(Game& game, int showCommand, uint16_t rebuild) {
-    Shell& s = game.shell;
+    game::Shell& s = game.shell;
     platform::FrontEnd& fe = game.frontEnd;
     gfx::Display& d = game.display;
     (void)showCommand;  // the window is always shown normally
@@ -169,7 +169,7 @@ int ToggleDisplayMode(Game& game, int showCommand, uint16_t rebuild) {
     }
     fe.ShowMainWindow();
     fe.ShowSystemCursor(false);
-    WheelCounter(game.input, kWheelSwallow);
+    game::WheelCounter(game.input, game::kWheelSwallow);
     return 1;
 }
 

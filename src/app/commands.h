@@ -7,9 +7,13 @@
 
 #include "platform/frontend.h"
 
+namespace game {
+struct Game;
+}
+
 namespace app {
 
-struct Game;
+using game::Game;
 
 inline constexpr const char* kQuitQuestion = "終了します。いいですか？";
 inline constexpr const char* kQuitCaption = "終了";

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/game.h"
-#include "app/input.h"
 #include "app/startup_dialog.h"
 #include "app/window.h"
 #include "files/list_panel.h"
 #include "files/score_file.h"
+#include "game/game.h"
+#include "game/input.h"
 #include "resources/icon.h"
 #include "resources/menu.h"
 #include "scene/dispatch.h"
@@ -32,7 +32,7 @@ SceneId RunSceneTick(Game& game, SceneId id) {
 
 bool StartUp(Game& game) {
     platform::FrontEnd& fe = game.frontEnd;
-    Shell& shell = game.shell;
+    game::Shell& shell = game.shell;
     SeedRandom(game.random, fe.CalendarSeconds());
     if (!fe.CreateMainWindow(kWindowTitle, resources::MainMenu(), resources::IconPng())) {
         DiagnosticTrace(game.trace, "Windowの生成に失敗しました。");
@@ -108,7 +108,7 @@ int ProgramEntry(Game& game) {
 }
 
 void UpdateFrameClock(Game& game) {
-    FrameClock& c = game.frameClock;
+    game::FrameClock& c = game.frameClock;
     if (c.lastTime == 0) {
         c.ms = 0;
         c.minutes = 0;
@@ -124,7 +124,7 @@ void UpdateFrameClock(Game& game) {
 }
 
 float LimitFrameRate(Game& game, uint32_t target) {
-    FrameLimiter& l = game.limiter;
+    game::FrameLimiter& l = game.limiter;
     platform::FrontEnd& fe = game.frontEnd;
     const uint32_t now = fe.NowMs();
     const uint32_t previous = l.previousFrameTime;
@@ -161,12 +161,12 @@ float LimitFrameRate(Game& game, uint32_t target) {
 }
 
 SceneId RunFrame(Game& game, int pollButton) {
-    Shell& shell = game.shell;
+    game::Shell& shell = game.shell;
     UpdateFrameClock(game);
     shell.lastFps = LimitFrameRate(game, 60);
     if (pollButton != 0) game.input.ButtonState = game.frontEnd.PollLeftButton();
     if (shell.LeftButtonEnabled == 0) game.input.ButtonState = 0;
-    game.input.PointerPos = ReadPointer(game.frontEnd, game.input.PointerPos);
+    game.input.PointerPos = game::ReadPointer(game.frontEnd, game.input.PointerPos);
     scene::RunIdleTiming(game);
 
     shell.TransitionBusy = 0;
@@ -190,7 +190,7 @@ SceneId RunFrame(Game& game, int pollButton) {
     scene::DrawIdleDemoBanner(game);
     gfx::Display& d = game.display;
     if (d.BackBuffer) {
-        DrawPointerSprite(game.frontEnd, game.frameClock, game.input.PointerPos, *d.BackBuffer,
+        game::DrawPointerSprite(game.frontEnd, game.frameClock, game.input.PointerPos, *d.BackBuffer,
                           d.AtlasSurface.get());
     }
     if (shell.options.frameRate) gfx::DrawFpsCounter(game.text, d, shell.lastFps);

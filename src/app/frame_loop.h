@@ -6,22 +6,13 @@
 
 #include "shared/scene_id.h"
 
+namespace game {
+struct Game;
+}
+
 namespace app {
 
-struct Game;
-
-// Play time: milliseconds within the current minute (wrapping only past
-// 60000), the count of wraps, and the system time of the last update.
-struct FrameClock {
-    uint32_t ms = 0;
-    uint32_t minutes = 0;
-    uint32_t lastTime = 0;  // 0: not started
-};
-
-struct FrameLimiter {
-    uint32_t previousFrameTime = 0;  // start of the previous frame, before its sleep
-    double dueMicros = 0.0;          // when this frame is due, on the monotonic clock
-};
+using game::Game;
 
 // Start-up steps in order; false when the program must end at once.
 bool StartUp(Game& game);

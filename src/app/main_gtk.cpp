@@ -2,14 +2,14 @@
 #include <cstdlib>
 
 #include "app/frame_loop.h"
-#include "app/game.h"
+#include "game/game.h"
 #include "platform/desktop.h"
 #include "platform/game_folders.h"
 
 int main() {
     platform::EnterGameFolders();
     const auto frontEnd = platform::CreateDesktopFrontEnd();
-    app::Game game(*frontEnd);
+    game::Game game(*frontEnd);
     // A developer's aid for the end-to-end tests, not a game setting.
     game.shell.logScenes = std::getenv("POMURU_SCENE_LOG") != nullptr;
     return app::ProgramEntry(game);

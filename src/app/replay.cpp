@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "app/frame_loop.h"
-#include "app/game.h"
 #include "app/startup_dialog.h"
 #include "app/window.h"
+#include "game/game.h"
 #include "platform/drop_uri.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/png.h"

@@ -3,10 +3,10 @@
 #include "app/window.h"
 
 #include "app/commands.h"
-#include "app/game.h"
-#include "app/input.h"
 #include "files/registration.h"
 #include "files/score_file.h"
+#include "game/game.h"
+#include "game/input.h"
 
 namespace app {
 
@@ -21,7 +21,7 @@ void PostQuit(Game& game) { DestroyWindow(game); }
 
 void HandleWindowEvent(Game& game, const platform::WindowEvent& event) {
     using Kind = platform::WindowEvent::Kind;
-    Shell& s = game.shell;
+    game::Shell& s = game.shell;
     switch (event.kind) {
     case Kind::Activate:
         s.AppActive = event.value != 0 ? 1 : 0;
@@ -43,11 +43,11 @@ void HandleWindowEvent(Game& game, const platform::WindowEvent& event) {
         // An event without a step neither counts nor uses up the swallow.
         if (event.value == 0) break;
         // The first wheel message after a display switch is swallowed.
-        if (WheelCounter(game.input, kWheelRead) == kWheelSwallow) {
-            WheelCounter(game.input, kWheelClear);
+        if (game::WheelCounter(game.input, game::kWheelRead) == game::kWheelSwallow) {
+            game::WheelCounter(game.input, game::kWheelClear);
             break;
         }
-        WheelCounter(game.input, event.value > 0 ? 1 : 0xFF);
+        game::WheelCounter(game.input, event.value > 0 ? 1 : 0xFF);
         break;
     case Kind::LeftButtonUp: s.LeftButtonEnabled = 1; break;
     case Kind::Paint: gfx::PresentFrame(game.display, s.DisplayMode); break;

@@ -5,9 +5,13 @@ namespace platform {
 struct WindowEvent;
 }
 
+namespace game {
+struct Game;
+}
+
 namespace app {
 
-struct Game;
+using game::Game;
 
 inline constexpr const char* kWindowTitle = "ぽむるパネル";
 

@@ -1,12 +1,12 @@
-// FILELIST: its own state is FileListState (files/state.h); the list view
+// FILELIST: its own state is FileListState (game/files_state.h); the list view
 // and the panel state belong to the path list and the list panel.
 #include "files/file_list.h"
 
 #include <algorithm>
 
-#include "app/game.h"
 #include "files/list_panel.h"
 #include "files/path_list.h"
+#include "game/game.h"
 #include "gfx/balloon.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
@@ -34,13 +34,13 @@ bool Inside(Point p, const Rect& r) { return shared::PointInRect(p, r) != 0; }
 
 Rect KnobRect(const ListPanel& panel) { return {panel.knob.x, panel.knob.y, panel.knob.x + 32, panel.knob.y + 32}; }
 
-void WashListSide(app::Game& game) {
+void WashListSide(game::Game& game) {
     if (game.display.SceneSurface) gfx::BlendRect(*game.display.SceneSurface, &kListWash, 0xFF0000, 128, game.trace);
 }
 
 // Entry: the panel reset, the list, the background with its blue wash, the
 // panel drawn into it, and dropping switched on.
-int FileListEnter(app::Game& game) {
+int FileListEnter(game::Game& game) {
     gfx::Display& d = game.display;
     ListPanelReset(game);
     if (!ReloadPathList(game) && d.WorkSurface) gfx::FillSurfaceRect(*d.WorkSurface, nullptr, 0);
@@ -56,10 +56,10 @@ int FileListEnter(app::Game& game) {
     return 1;
 }
 
-void Tick(app::Game& game) { audio::PlaySoundEffect(game.sound, game.shell.options, audio::Slot::Effect1); }
+void Tick(game::Game& game) { audio::PlaySoundEffect(game.sound, game.shell.options, audio::Slot::Effect1); }
 
 // A press starts at most one control; a release ends any drag.
-void PressOrRelease(app::Game& game, FileListState& st) {
+void PressOrRelease(game::Game& game, FileListState& st) {
     ListPanel& panel = game.files.panel;
     const Point p = game.input.PointerPos;
     const uint16_t buttons = game.input.ButtonState;
@@ -95,7 +95,7 @@ void PressOrRelease(app::Game& game, FileListState& st) {
         }
         return;
     }
-    if (buttons == 0 && app::WheelCounter(game.input, app::kWheelRead) == 0) {
+    if (buttons == 0 && game::WheelCounter(game.input, game::kWheelRead) == 0) {
         const uint8_t s = panel.ListSubstate;
         if (s == kListKnobDrag || s == kListWheel || s == kListBarDrag) ListDragEnd(game);
         panel.ListSubstate = kListIdle;
@@ -103,13 +103,13 @@ void PressOrRelease(app::Game& game, FileListState& st) {
     }
 }
 
-void DrawHint(app::Game& game, Point p, std::string_view text, uint8_t columns, uint8_t lines, uint8_t side) {
+void DrawHint(game::Game& game, Point p, std::string_view text, uint8_t columns, uint8_t lines, uint8_t side) {
     if (!game.display.BackBuffer) return;
     gfx::DrawMessageBalloon(game.text, *game.display.BackBuffer, p.x, p.y, gfx::BalloonSize(columns, lines), side,
                             text);
 }
 
-void FileListHints(app::Game& game, FileListState& st, Point p) {
+void FileListHints(game::Game& game, FileListState& st, Point p) {
     if (p == st.dwellPointer) {
         if (st.HintDwell != kDwellMax) ++st.HintDwell;
     } else {
@@ -148,7 +148,7 @@ void FileListHints(app::Game& game, FileListState& st, Point p) {
 
 // Steps and deletions run after the frame is drawn, so they show in the
 // next frame and their preview one frame later.
-void SubstateAction(app::Game& game) {
+void SubstateAction(game::Game& game) {
     ListPanel& panel = game.files.panel;
     PathListView& view = game.files.pathList;
     const Point p = game.input.PointerPos;
@@ -179,7 +179,7 @@ void SubstateAction(app::Game& game) {
     }
 }
 
-SceneId FileListTick(app::Game& game) {
+SceneId FileListTick(game::Game& game) {
     FileListState& st = game.files.fileList;
     ListPanel& panel = game.files.panel;
     PathListView& view = game.files.pathList;
@@ -188,13 +188,13 @@ SceneId FileListTick(app::Game& game) {
 
     SelectionRefresh(game);
 
-    const uint8_t wheel = app::WheelCounter(game.input, app::kWheelRead);
+    const uint8_t wheel = game::WheelCounter(game.input, game::kWheelRead);
     if (wheel != 0) {
         // A notch towards the player counts -1 and moves down the list.
         view.Cursor = static_cast<uint8_t>(view.Cursor - wheel);
         if (view.PathCount < kNameSlots) WrapCursor(view);
         RefreshPreview(game);
-        app::WheelCounter(game.input, app::kWheelClear);
+        game::WheelCounter(game.input, game::kWheelClear);
     }
 
     PressOrRelease(game, st);
@@ -251,7 +251,7 @@ SceneId FileListTick(app::Game& game) {
 
 // Rebuild: the background again with its wash and the panel, then the
 // preview of the path last shown.
-int FileListRestore(app::Game& game) {
+int FileListRestore(game::Game& game) {
     gfx::Display& d = game.display;
     if (scene::ReloadBackground(game, "FILELIST:サーフェイス①の読みこみに失敗") == 0) return 0;
     WashListSide(game);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/game.h"
 #include "audio/sound.h"
 #include "files/path_list.h"
+#include "game/game.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
 #include "gfx/text.h"
@@ -17,11 +17,11 @@ namespace {
 using platform::MemoryPlacement;
 
 // A keyed copy of an atlas rectangle; nothing without an atlas.
-void Sprite(app::Game& game, platform::Surface& target, int32_t x, int32_t y, Rect source) {
+void Sprite(game::Game& game, platform::Surface& target, int32_t x, int32_t y, Rect source) {
     if (game.display.AtlasSurface) target.BltFast(x, y, *game.display.AtlasSurface, &source, true);
 }
 
-void StretchSprite(app::Game& game, platform::Surface& target, Rect dst, Rect source) {
+void StretchSprite(game::Game& game, platform::Surface& target, Rect dst, Rect source) {
     if (game.display.AtlasSurface) target.Blt(&dst, *game.display.AtlasSurface, &source, true);
 }
 
@@ -62,7 +62,7 @@ gfx::SurfacePtr BlackSurface(gfx::Display& d) {
 
 }  // namespace
 
-void ListPanelReset(app::Game& game) {
+void ListPanelReset(game::Game& game) {
     ListPanel& panel = game.files.panel;
     panel.HoverTickArmed = 0;
     audio::LoadEffect(game.sound, audio::Slot::Effect1, "Sound/ti.wav");
@@ -76,11 +76,11 @@ void ListPanelReset(app::Game& game) {
     view.PathCount = 0;
     view.WindowBase = 0;
     panel.ListSubstate = kListRefresh;
-    app::WheelCounter(game.input, app::kWheelClear);
+    game::WheelCounter(game.input, game::kWheelClear);
     panel.PreviewOn = 1;
 }
 
-bool RestorePreview(app::Game& game, const std::string& path) {
+bool RestorePreview(game::Game& game, const std::string& path) {
     gfx::Display& d = game.display;
     game.files.panel.PreviewSource = path.substr(0, scene::kMaxPath);
     d.WorkSurface.reset();
@@ -92,14 +92,14 @@ bool RestorePreview(app::Game& game, const std::string& path) {
     return false;
 }
 
-bool ReloadPathList(app::Game& game) {
+bool ReloadPathList(game::Game& game) {
     std::string selection;
     const bool opened = ReloadPathList(game.files.pathList, selection);
     if (!selection.empty()) RestorePreview(game, selection);
     return opened;
 }
 
-platform::SurfacePtr RndFile_LoadImage(app::Game& game) {
+platform::SurfacePtr RndFile_LoadImage(game::Game& game) {
     const PathListView& view = game.files.pathList;
     const uint32_t index = view.PathCount == 0 ? 0 : shared::NextRandom(game.random) % view.PathCount;
     std::string& out = game.scenes.BackgroundPath;
@@ -137,7 +137,7 @@ void PreviewRegion(const ListPanel& panel, Rect& src, Rect& dst) {
     }
 }
 
-void ListPanelDraw(app::Game& game, platform::Surface& target, int mode) {
+void ListPanelDraw(game::Game& game, platform::Surface& target, int mode) {
     gfx::FillSurfaceRect(target, &kPreviewArea, 0);
     const ListPanel& panel = game.files.panel;
     if (panel.PreviewOn && game.display.WorkSurface) {
@@ -197,7 +197,7 @@ std::vector<NameRow> PathNameRows(const PathListView& view) {
     return rows;
 }
 
-void DrawPathNames(app::Game& game) {
+void DrawPathNames(game::Game& game) {
     gfx::Display& d = game.display;
     if (!d.BackBuffer) return;
     const PathListView& view = game.files.pathList;
@@ -214,7 +214,7 @@ void DrawPathNames(app::Game& game) {
     }
 }
 
-void DrawListPanelBase(app::Game& game, int mode, uint8_t& phase) {
+void DrawListPanelBase(game::Game& game, int mode, uint8_t& phase) {
     gfx::Display& d = game.display;
     if (!d.BackBuffer) return;
     platform::Surface& back = *d.BackBuffer;
@@ -233,7 +233,7 @@ void DrawListPanelBase(app::Game& game, int mode, uint8_t& phase) {
     ListPanelDraw(game, back, mode);
 }
 
-void DrawSelectionNumber(app::Game& game) {
+void DrawSelectionNumber(game::Game& game) {
     gfx::Display& d = game.display;
     if (!d.BackBuffer) return;
     platform::TextContext dc(game.text.engine, *d.BackBuffer);
@@ -247,7 +247,7 @@ void DrawSelectionNumber(app::Game& game) {
     dc.TextOut(124, 138, number);
 }
 
-void DrawListPanelFrame(app::Game& game, uint32_t arrows, uint8_t& phase) {
+void DrawListPanelFrame(game::Game& game, uint32_t arrows, uint8_t& phase) {
     gfx::Display& d = game.display;
     if (!d.BackBuffer) return;
     platform::Surface& back = *d.BackBuffer;
@@ -329,21 +329,21 @@ uint32_t ListBarIndex(int32_t px, uint32_t pathCount) {
     return static_cast<uint32_t>((px - 48) / 176.0 * (pathCount - 1));
 }
 
-void RefreshPreview(app::Game& game) {
+void RefreshPreview(game::Game& game) {
     if (!game.files.panel.PreviewOn) return;
     PathListView& view = game.files.pathList;
     ReadPathEntry(SelectedPathIndex(view), view.PreviewPath);
     RestorePreview(game, view.PreviewPath);
 }
 
-void SelectionRefresh(app::Game& game) {
+void SelectionRefresh(game::Game& game) {
     if (game.files.panel.ListSubstate != kListRefresh) return;
     if (game.files.pathList.PathCount < kNameSlots) WrapCursor(game.files.pathList);
     RefreshPreview(game);
     game.files.panel.ListSubstate = kListIdle;
 }
 
-void ListDragEnd(app::Game& game) {
+void ListDragEnd(game::Game& game) {
     PathListView& view = game.files.pathList;
     if (view.PathCount < kNameSlots) WrapCursor(view);
     RefreshPreview(game);

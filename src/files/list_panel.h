@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "files/state.h"
+#include "game/files_state.h"
 #include "gfx/display.h"
 
-namespace app {
+namespace game {
 struct Game;
 }
 
@@ -50,22 +50,22 @@ inline constexpr Rect kNumberBox{48, 128, 136, 180};
 
 // At scene entry, before the reload: sounds, zoom, centre, the set-up
 // scene's frame and counts, an empty view (Cursor kept), a pending refresh.
-void ListPanelReset(app::Game& game);
+void ListPanelReset(game::Game& game);
 // The picture at path, fitted, as the new WorkSurface; black when it cannot
 // be loaded. False only when no surface can be made at all.
-bool RestorePreview(app::Game& game, const std::string& path);
+bool RestorePreview(game::Game& game, const std::string& path);
 // Reloads the path list view and, when the selected entry's file exists,
 // its preview. False when the list file cannot be opened.
-bool ReloadPathList(app::Game& game);
+bool ReloadPathList(game::Game& game);
 // A random registered picture fitted to 640 x 480, or a black surface;
 // BackgroundPath gets the stored path picked. None when no surface can be
 // made (traced).
-platform::SurfacePtr RndFile_LoadImage(app::Game& game);
+platform::SurfacePtr RndFile_LoadImage(game::Game& game);
 
 // The part of the preview picture shown and where on screen it is shown.
 void PreviewRegion(const ListPanel& panel, Rect& src, Rect& dst);
-void ListPanelDraw(app::Game& game, platform::Surface& target, int mode);
-void DrawPathNames(app::Game& game);
+void ListPanelDraw(game::Game& game, platform::Surface& target, int mode);
+void DrawPathNames(game::Game& game);
 // The rows DrawPathNames draws: slot and top y, the selection first.
 struct NameRow {
     uint32_t slot;
@@ -78,11 +78,11 @@ int32_t ListBarThumbX(const PathListView& view);
 // Steps 1 to 6 of every list scene's frame: the scene surface, the names,
 // the connector with its animation (the scene's own phase byte) and the
 // panel in the scene's mode.
-void DrawListPanelBase(app::Game& game, int mode, uint8_t& phase);
+void DrawListPanelBase(game::Game& game, int mode, uint8_t& phase);
 // FILELIST's whole panel frame, with the pressed-arrow bits.
-void DrawListPanelFrame(app::Game& game, uint32_t arrows, uint8_t& phase);
+void DrawListPanelFrame(game::Game& game, uint32_t arrows, uint8_t& phase);
 // SelectedPathIndex with "%9d", white on black, ending at x = 124.
-void DrawSelectionNumber(app::Game& game);
+void DrawSelectionNumber(game::Game& game);
 
 Point KnobPosition(const PathListView& view);
 // The entry the knob stands for while dragged, always inside the list.
@@ -92,10 +92,10 @@ uint32_t ListBarIndex(int32_t px, uint32_t pathCount);
 
 // Reads the selection's stored path into PreviewPath and shows it (black
 // when its file is gone); nothing while the preview is off.
-void RefreshPreview(app::Game& game);
+void RefreshPreview(game::Game& game);
 // A pending refresh (ListSubstate 11) at the start of a frame.
-void SelectionRefresh(app::Game& game);
+void SelectionRefresh(game::Game& game);
 // The end of a knob, wheel, list-bar or random drag: the preview follows.
-void ListDragEnd(app::Game& game);
+void ListDragEnd(game::Game& game);
 
 }  // namespace files

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/state.h"
+#include "game/files_state.h"
 
 namespace files {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/game.h"
 #include "files/list_panel.h"
 #include "files/path_list.h"
+#include "game/game.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
 #include "platform/folder_search.h"
@@ -145,7 +145,7 @@ int RegisterDroppedFiles(const std::vector<std::string>& dropped, const std::str
     return kRegistered;
 }
 
-void HandleDroppedFiles(app::Game& game, const std::vector<std::string>& dropped) {
+void HandleDroppedFiles(game::Game& game, const std::vector<std::string>& dropped) {
     platform::FrontEnd& fe = game.frontEnd;
     fe.AcceptDrops(false);
     std::string first;

@@ -11,7 +11,7 @@
 
 #include "shared/trace.h"
 
-namespace app {
+namespace game {
 struct Game;
 }
 
@@ -45,6 +45,6 @@ int RegisterDroppedFiles(const std::vector<std::string>& dropped, const std::str
 
 // The window's drop handler: registers, shows the first dropped picture as
 // the background with its blue wash, and reloads the list view.
-void HandleDroppedFiles(app::Game& game, const std::vector<std::string>& dropped);
+void HandleDroppedFiles(game::Game& game, const std::vector<std::string>& dropped);
 
 }  // namespace files

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/state.h"
+#include "game/files_state.h"
 #include "shared/trace.h"
 
 namespace files {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "menus/state.h"
+#include "game/menus_state.h"
 #include "shared/geometry.h"
 
 namespace menus {

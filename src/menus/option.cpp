@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "gfx/balloon.h"
 #include "gfx/draw.h"
 #include "menus/hint_dwell.h"
@@ -60,7 +60,7 @@ bool& FlagOf(shared::OptionFlags& options, Switch option) {
 
 // ---------------------------------------------------------------- entry
 
-int OptionEnter(app::Game& game) {
+int OptionEnter(game::Game& game) {
     gfx::Display& d = game.display;
     // Kept from the previous scene; only a failed entry there leaves none.
     if (!d.SceneSurface) {
@@ -76,7 +76,7 @@ int OptionEnter(app::Game& game) {
 
 // The click's sound comes before the switch, except for sound effects
 // themselves: switching them on is heard, switching them off is not.
-void FlipOption(app::Game& game, Switch option) {
+void FlipOption(game::Game& game, Switch option) {
     shared::OptionFlags& options = game.shell.options;
     const auto click = [&] { audio::PlaySoundEffect(game.sound, options, audio::Slot::Effect2); };
     switch (option) {
@@ -97,7 +97,7 @@ void FlipOption(app::Game& game, Switch option) {
     }
 }
 
-void DrawOptionItems(app::Game& game) {
+void DrawOptionItems(game::Game& game) {
     gfx::Display& d = game.display;
     const uint32_t ms = game.frameClock.ms;
     const auto phase = static_cast<uint16_t>((ms >> 4) & 0x3F);
@@ -111,7 +111,7 @@ void DrawOptionItems(app::Game& game) {
     scene::DrawWavingWord(game, kBackWord, kBackHit.left, kBackHit.top, phase, 64);
 }
 
-void OptionHints(app::Game& game, shared::Point pointer) {
+void OptionHints(game::Game& game, shared::Point pointer) {
     HintDwell& dwell = game.menus.option.dwell;
     StepHintDwell(dwell, pointer, game.input.ButtonState);
     gfx::Display& d = game.display;
@@ -128,7 +128,7 @@ void OptionHints(app::Game& game, shared::Point pointer) {
     }
 }
 
-SceneId OptionTick(app::Game& game) {
+SceneId OptionTick(game::Game& game) {
     gfx::Display& d = game.display;
     const shared::Point pointer = game.input.PointerPos;
     const bool click = scene::Clicked(game);
@@ -162,7 +162,7 @@ SceneId OptionTick(app::Game& game) {
 
 // ---------------------------------------------------------------- rebuild
 
-int OptionRestore(app::Game& game) {
+int OptionRestore(game::Game& game) {
     if (scene::ReloadBackground(game, "OPTION:サーフェイス①の読みこみに失敗") == 0) return 0;
     PrepareOptionBackground(game);
     return 1;
@@ -170,7 +170,7 @@ int OptionRestore(app::Game& game) {
 
 }  // namespace
 
-void PrepareOptionBackground(app::Game& game) {
+void PrepareOptionBackground(game::Game& game) {
     audio::LoadEffect(game.sound, audio::Slot::Effect1, "Sound/ti.wav");
     audio::LoadEffect(game.sound, audio::Slot::Effect2, "Sound/orya.wav");
     gfx::Display& d = game.display;

@@ -9,7 +9,7 @@
 #include "scene/scene_table.h"
 #include "shared/geometry.h"
 
-namespace app {
+namespace game {
 struct Game;
 }
 
@@ -17,7 +17,7 @@ namespace menus {
 
 // The OPTION part of scene entry: the scene's clips, and the previous
 // background covered with the small tiled figure.
-void PrepareOptionBackground(app::Game& game);
+void PrepareOptionBackground(game::Game& game);
 
 extern const scene::SceneRow kOptionScene;
 

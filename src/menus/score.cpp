@@ -7,14 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/game.h"
 #include "files/list_panel.h"
 #include "files/score_file.h"
+#include "game/game.h"
 #include "gfx/balloon.h"
 #include "gfx/draw.h"
 #include "menus/hint_dwell.h"
 #include "menus/title.h"
 #include "platform/text.h"
+#include "scene/banner.h"
 #include "scene/menu_look.h"
 #include "scene/restore.h"
 
@@ -46,7 +47,7 @@ Rect DigitCell(uint32_t digit) {
 
 // ---------------------------------------------------------------- entry
 
-int ScoreEnter(app::Game& game) {
+int ScoreEnter(game::Game& game) {
     audio::LoadEffect(game.sound, audio::Slot::Effect1, "Sound/ti.wav");
     audio::LoadEffect(game.sound, audio::Slot::Effect2, "Sound/pati.wav");
     gfx::Display& d = game.display;
@@ -59,12 +60,12 @@ int ScoreEnter(app::Game& game) {
 
 // ---------------------------------------------------------------- tick
 
-void DrawScoreLine(app::Game& game, platform::Surface& back, int line, uint8_t phase) {
+void DrawScoreLine(game::Game& game, platform::Surface& back, int line, uint8_t phase) {
     const files::ScoreStore& score = game.files.score;
     const uint16_t time = files::ScorePageTime(score, line);
     const int32_t y = 24 + 32 * line;
     const uint8_t figures = ScoreRating(time, (score.ScorePage + 3) * (line + 3));
-    for (int j = 0; j < figures; ++j) DrawWalkingFigure(game, 212 + 32 * j, 32 * (line + 1), game.frameClock.ms);
+    for (int j = 0; j < figures; ++j) scene::DrawWalkingFigure(game, 212 + 32 * j, 32 * (line + 1), game.frameClock.ms);
     const platform::Surface* atlas = game.display.AtlasSurface.get();
     if (!atlas) return;
     const int32_t units = UnitsDigitX(phase);
@@ -76,7 +77,7 @@ void DrawScoreLine(app::Game& game, platform::Surface& back, int line, uint8_t p
     }
 }
 
-void DrawScoreTexts(app::Game& game, platform::Surface& back) {
+void DrawScoreTexts(game::Game& game, platform::Surface& back) {
     platform::TextContext dc(game.text.engine, back);
     if (!dc) return;
     dc.SelectFont(game.text.GameFont.get());
@@ -90,7 +91,7 @@ void DrawScoreTexts(app::Game& game, platform::Surface& back) {
     }
 }
 
-void DrawScorePage(app::Game& game) {
+void DrawScorePage(game::Game& game) {
     gfx::Display& d = game.display;
     if (!d.BackBuffer) return;
     for (int line = 0; line < static_cast<int>(files::kScorePageLines); ++line) {
@@ -105,7 +106,7 @@ void DrawScorePage(app::Game& game) {
 
 // ---------------------------------------------------------------- hints
 
-void ScoreHints(app::Game& game, shared::Point pointer) {
+void ScoreHints(game::Game& game, shared::Point pointer) {
     HintDwell& dwell = game.menus.score.dwell;
     StepHintDwell(dwell, pointer, game.input.ButtonState);
     gfx::Display& d = game.display;
@@ -136,7 +137,7 @@ void ScoreHints(app::Game& game, shared::Point pointer) {
     }
 }
 
-SceneId ScoreTick(app::Game& game) {
+SceneId ScoreTick(game::Game& game) {
     gfx::Display& d = game.display;
     files::ScoreStore& score = game.files.score;
     const shared::Point pointer = game.input.PointerPos;
@@ -193,7 +194,7 @@ SceneId ScoreTick(app::Game& game) {
 
 // ---------------------------------------------------------------- rebuild
 
-int ScoreRestore(app::Game& game) {
+int ScoreRestore(game::Game& game) {
     if (scene::ReloadBackground(game, "SCORE:サーフェイス①の読みこみに失敗") == 0) return 0;
     DrawScoreHeader(game);
     return 1;
@@ -235,7 +236,7 @@ std::string_view ScoreLineName(const files::ScoreStore& score, int line) {
     return name.empty() ? std::string_view("NO_DATA") : name;
 }
 
-void DrawScoreHeader(app::Game& game) {
+void DrawScoreHeader(game::Game& game) {
     gfx::Display& d = game.display;
     if (!d.SceneSurface) return;
     const Rect header{16, 8, 618, 474};

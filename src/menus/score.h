@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "files/state.h"
+#include "game/files_state.h"
 
 #include "scene/scene_table.h"
 
-namespace app {
+namespace game {
 struct Game;
 }
 
@@ -36,7 +36,7 @@ std::string ScoreLineLabel(int across, int down);
 std::string_view ScoreLineName(const files::ScoreStore& score, int line);
 
 // The washed header with the column titles, drawn into the SceneSurface.
-void DrawScoreHeader(app::Game& game);
+void DrawScoreHeader(game::Game& game);
 
 extern const scene::SceneRow kScoreScene;
 

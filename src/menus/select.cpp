@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "app/game.h"
 #include "files/list_panel.h"
+#include "game/game.h"
 #include "gfx/balloon.h"
 #include "gfx/draw.h"
 #include "scene/menu_look.h"
@@ -63,7 +63,7 @@ const std::array<MenuItem, 5> kItems = {{
      1, {512, 432}, "お帰りはこちら", 7, 1, gfx::kBalloonLeft, "", SceneId::Quit},
 }};
 
-void WashMenuPanel(app::Game& game) {
+void WashMenuPanel(game::Game& game) {
     gfx::Display& d = game.display;
     if (!d.SceneSurface) return;
     // The tint's green follows the clock, so every visit looks a little
@@ -73,7 +73,7 @@ void WashMenuPanel(app::Game& game) {
     gfx::BlendRect(*d.SceneSurface, &panel, colour, 128, game.trace);
 }
 
-int SelectEnter(app::Game& game) {
+int SelectEnter(game::Game& game) {
     audio::LoadEffect(game.sound, audio::Slot::Effect1, "Sound/ti.wav");
     game.display.SceneSurface = files::RndFile_LoadImage(game);
     if (!game.display.SceneSurface) return 0;
@@ -81,7 +81,7 @@ int SelectEnter(app::Game& game) {
     return 1;
 }
 
-void DrawSelectHighlights(app::Game& game, Point p) {
+void DrawSelectHighlights(game::Game& game, Point p) {
     bool hovered = false;
     for (size_t i = 0; i + 1 < kItems.size(); ++i) {
         if (!shared::PointInRect(p, kItems[i].hit)) continue;
@@ -99,7 +99,7 @@ void DrawSelectHighlights(app::Game& game, Point p) {
     if (!hovered) scene::ArmHoverTick(game);
 }
 
-void DrawSelectScreen(app::Game& game, Point p) {
+void DrawSelectScreen(game::Game& game, Point p) {
     gfx::Display& d = game.display;
     if (!d.BackBuffer) return;
     if (d.SceneSurface) {
@@ -118,7 +118,7 @@ void DrawSelectScreen(app::Game& game, Point p) {
     }
 }
 
-SceneId SelectTick(app::Game& game) {
+SceneId SelectTick(game::Game& game) {
     const Point p = game.input.PointerPos;
     DrawSelectScreen(game, p);
 
@@ -147,7 +147,7 @@ SceneId SelectTick(app::Game& game) {
     return result;
 }
 
-int SelectRestore(app::Game& game) {
+int SelectRestore(game::Game& game) {
     if (scene::ReloadBackground(game, "SELECT:サーフェイス①の読みこみに失敗") == 0) return 0;
     WashMenuPanel(game);
     return 1;

@@ -1,6 +1,6 @@
 #include "puzzle/board_view.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
 
@@ -72,7 +72,7 @@ void drawStrip(Surface& back, const Surface& work, const Rect& s, int32_t o, uin
     back.BltFast(at2.x, at2.y, work, &second, false);
 }
 
-void drawPictureName(app::Game& game, Surface& back) {
+void drawPictureName(game::Game& game, Surface& back) {
     platform::TextContext dc(game.text.engine, back);
     if (!dc) return;
     if (game.text.GameFont) dc.SelectFont(game.text.GameFont.get());
@@ -81,7 +81,7 @@ void drawPictureName(app::Game& game, Surface& back) {
     dc.DrawText(kNameRect, game.play.main.PictureName, platform::kDtWordBreak);
 }
 
-void drawButtonFaces(app::Game& game, Surface& back, const Surface& atlas) {
+void drawButtonFaces(game::Game& game, Surface& back, const Surface& atlas) {
     const auto phase = static_cast<uint16_t>((game.frameClock.ms >> 4) & 0x3F);
     gfx::WaveSprite(512, 320, back, {224, 416, 352, 448}, atlas, 32, phase, 64);  // give up
     gfx::WaveSprite(480, 256, back, {448, 448, 608, 480}, atlas, 32, phase, 64);  // solve
@@ -142,7 +142,7 @@ void DrawFrameStyle(Surface& target, const Surface& atlas, const Rect& r, uint8_
     keyedCopy(target, atlas, Rt - 63, B - 32, {x0 + 49, 112, x0 + 64, 128});
 }
 
-void DrawPanels(app::Game& game) {
+void DrawPanels(game::Game& game) {
     gfx::Display& d = game.display;
     if (!d.WorkSurface || !d.SceneSurface) return;
     const Board& b = game.play.board;
@@ -156,7 +156,7 @@ void DrawPanels(app::Game& game) {
     }
 }
 
-void ComposeBoard(app::Game& game) {
+void ComposeBoard(game::Game& game) {
     gfx::Display& d = game.display;
     if (!d.WorkSurface || !d.SceneSurface) return;
     Surface& work = *d.WorkSurface;
@@ -183,7 +183,7 @@ void ComposeBoard(app::Game& game) {
     DrawPanels(game);
 }
 
-void DrawSlidingBlank(app::Game& game) {
+void DrawSlidingBlank(game::Game& game) {
     gfx::Display& d = game.display;
     if (!d.WorkSurface) return;
     const Board& b = game.play.board;
@@ -191,7 +191,7 @@ void DrawSlidingBlank(app::Game& game) {
     gfx::DrawFrameRect(*d.WorkSurface, b.BlankRect, kBlankFrame);
 }
 
-uint8_t BoardView(app::Game& game, uint8_t state, shared::Point previousBlank) {
+uint8_t BoardView(game::Game& game, uint8_t state, shared::Point previousBlank) {
     gfx::Display& d = game.display;
     const Board& b = game.play.board;
     BoardViewState& v = game.play.main.view;

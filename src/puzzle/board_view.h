@@ -8,7 +8,7 @@
 #include "gfx/draw.h"
 #include "shared/geometry.h"
 
-namespace app {
+namespace game {
 struct Game;
 }
 
@@ -27,7 +27,7 @@ inline constexpr uint8_t kDirectionBits = 0x0F;
 // Composes the static layers from the SceneSurface (the fitted picture):
 // afterwards the SceneSurface holds the solved picture on black and the
 // WorkSurface the tinted backdrop, the border, the preview and the panels.
-void ComposeBoard(app::Game& game);
+void ComposeBoard(game::Game& game);
 
 // The picture's decoration, 16 pixels inside the board rectangle; style 3
 // (and anything past it) draws none.
@@ -41,15 +41,15 @@ shared::Rect PreviewRect(const shared::Rect& region, int32_t rows, int32_t colum
 
 // Copies every panel from its home on the SceneSurface to its cell on the
 // WorkSurface.
-void DrawPanels(app::Game& game);
+void DrawPanels(game::Game& game);
 
 // The empty cell, black in its red frame, on the WorkSurface: the sliding
 // strip is cut from there, so the cell the panel leaves shows empty.
-void DrawSlidingBlank(app::Game& game);
+void DrawSlidingBlank(game::Game& game);
 
 // One frame of the board on the BackBuffer. Gives the new low six bits of
 // the state: unchanged while a slide animates, the direction cleared when
 // it ends, and 0x20 when a player's slide has just completed the picture.
-uint8_t BoardView(app::Game& game, uint8_t state, shared::Point previousBlank);
+uint8_t BoardView(game::Game& game, uint8_t state, shared::Point previousBlank);
 
 }  // namespace puzzle

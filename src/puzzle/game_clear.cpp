@@ -6,8 +6,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/game.h"
 #include "files/score_file.h"
+#include "game/game.h"
 #include "gfx/balloon.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
@@ -40,7 +40,7 @@ std::string ReportedName(const std::string& path) {
 
 // The record is written on entry and again on every rebuild; an equal time
 // stores the same record once more, so the rebuild changes nothing.
-void RecordClear(app::Game& game) {
+void RecordClear(game::Game& game) {
     files::ScoreStore& score = game.files.score;
     if (game.play.main.AutoSolveUsed != 0) {
         score.NewRecordFlag = 0;
@@ -53,12 +53,12 @@ void RecordClear(app::Game& game) {
     }
 }
 
-void TintPicture(app::Game& game) {
+void TintPicture(game::Game& game) {
     gfx::Display& d = game.display;
     if (d.SceneSurface) gfx::BlendRect(*d.SceneSurface, &kScreen, ClearTint(game.frameClock.ms), 128, game.trace);
 }
 
-int GameClearEnter(app::Game& game) {
+int GameClearEnter(game::Game& game) {
     RecordClear(game);
     game.play.clear.PictureName = ReportedName(game.scenes.GamePicturePath);
     gfx::Display& d = game.display;
@@ -79,7 +79,7 @@ int GameClearEnter(app::Game& game) {
 
 // ---------------------------------------------------------------- tick
 
-SceneId GameClearTick(app::Game& game) {
+SceneId GameClearTick(game::Game& game) {
     DrawClearScreen(game, game.input.PointerPos);
     if (shared::PointInRect(game.input.PointerPos, kScreen) && (game.input.ButtonState & 0x0F) != 0) {
         audio::SwitchMusic(game.music, game.trace, game.shell.options, "MIDI/bgm.mid");
@@ -89,7 +89,7 @@ SceneId GameClearTick(app::Game& game) {
     return SceneId::GameClear;
 }
 
-void DrawTexts(app::Game& game, platform::Surface& back) {
+void DrawTexts(game::Game& game, platform::Surface& back) {
     platform::TextContext dc(game.text.engine, back);
     if (!dc) return;
     dc.SelectFont(game.text.GameFont.get());
@@ -102,7 +102,7 @@ void DrawTexts(app::Game& game, platform::Surface& back) {
     if (game.files.score.NewRecordFlag != 0 && game.play.main.AutoSolveUsed == 0) dc.TextOut(280, 272, "HISCORE!!");
 }
 
-void DrawClearTime(app::Game& game, platform::Surface& back, const platform::Surface& atlas) {
+void DrawClearTime(game::Game& game, platform::Surface& back, const platform::Surface& atlas) {
     const uint16_t clock = game.play.gameClock.value;
     const uint32_t ms = game.frameClock.ms;
     struct Digit {
@@ -122,7 +122,7 @@ void DrawClearTime(app::Game& game, platform::Surface& back, const platform::Sur
     }
 }
 
-void DrawCheer(app::Game& game, platform::Surface& back, shared::Point anchor) {
+void DrawCheer(game::Game& game, platform::Surface& back, shared::Point anchor) {
     const uint32_t ms = game.frameClock.ms;
     if ((ms & 0x3C00) < 0x1800) {
         gfx::DrawMessageBalloon(game.text, back, anchor.x, anchor.y, gfx::BalloonSize(5, 1), gfx::kBalloonAbove,
@@ -141,7 +141,7 @@ void DrawCheer(app::Game& game, platform::Surface& back, shared::Point anchor) {
 
 // ---------------------------------------------------------------- rebuild
 
-int GameClearRestore(app::Game& game) {
+int GameClearRestore(game::Game& game) {
     RecordClear(game);
     if (scene::ReloadBackground(game, kSurfaceFailure) == 0) return 0;
     TintPicture(game);
@@ -157,7 +157,7 @@ uint32_t ClickPleaseColour(uint32_t lastTime) {
     return v | (v & 0xDF) << 8;
 }
 
-void DrawClearScreen(app::Game& game, shared::Point anchor) {
+void DrawClearScreen(game::Game& game, shared::Point anchor) {
     gfx::Display& d = game.display;
     if (!d.BackBuffer) return;
     platform::Surface& back = *d.BackBuffer;

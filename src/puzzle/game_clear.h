@@ -9,7 +9,7 @@
 #include "scene/scene_table.h"
 #include "shared/geometry.h"
 
-namespace app {
+namespace game {
 struct Game;
 }
 
@@ -22,7 +22,7 @@ uint32_t ClearTint(uint32_t frameMs);
 // the system timer.
 uint32_t ClickPleaseColour(uint32_t lastTime);
 
-void DrawClearScreen(app::Game& game, shared::Point anchor);
+void DrawClearScreen(game::Game& game, shared::Point anchor);
 
 extern const scene::SceneRow kGameClearScene;
 

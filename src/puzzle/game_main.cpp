@@ -1,4 +1,4 @@
-// The play scene. Its state is GameMainState (puzzle/state.h): the phase
+// The play scene. Its state is GameMainState (game/play_state.h): the phase
 // in the high nibble of GameState and the animating slide's direction in
 // the low one, so that the phase's own work waits while a slide animates.
 #include "puzzle/game_main.h"
@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/game.h"
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "game/game.h"
 #include "gfx/balloon.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
@@ -34,13 +34,13 @@ constexpr const char* kSurfaceFailure = "GAMEMAIN:サーフェイス①の読み
 
 shared::Point blankCell(const Board& b) { return {b.blankColumn, b.blankRow}; }
 
-bool clicked(const app::Game& game) { return (game.input.ButtonState & 0x0F) != 0; }
+bool clicked(const game::Game& game) { return (game.input.ButtonState & 0x0F) != 0; }
 
-void voice(app::Game& game, const std::string& clip) {
+void voice(game::Game& game, const std::string& clip) {
     audio::LoadAndPlay(game.sound, game.shell.options, Slot::Effect2, clip);
 }
 
-void balloon(app::Game& game, uint8_t columns, uint8_t lines, uint8_t side, std::string_view text) {
+void balloon(game::Game& game, uint8_t columns, uint8_t lines, uint8_t side, std::string_view text) {
     if (!game.display.BackBuffer) return;
     const shared::Point at = game.input.PointerPos;
     gfx::DrawMessageBalloon(game.text, *game.display.BackBuffer, at.x, at.y, gfx::BalloonSize(columns, lines),
@@ -55,13 +55,13 @@ std::string pictureName(const std::string& path) {
     return std::string(shared::Utf8Cut(name, 127));
 }
 
-void layWashes(app::Game& game) {
+void layWashes(game::Game& game) {
     if (game.display.WorkSurface) LayClockWashes(*game.display.WorkSurface, game.trace);
 }
 
 // ---- Entry ----
 
-int GameMainEnter(app::Game& game) {
+int GameMainEnter(game::Game& game) {
     audio::LoadEffect(game.sound, Slot::Effect1, "Sound/ti.wav");
     audio::LoadEffect(game.sound, Slot::Effect3, "Sound/biyonUP.wav");
     // The clear scene and every rebuild load the picture from here.
@@ -90,7 +90,7 @@ int GameMainEnter(app::Game& game) {
 
 // Moving onto a button ticks once; the red scribble marks it while the
 // pointer stays.
-void buttonHighlights(app::Game& game) {
+void buttonHighlights(game::Game& game) {
     uint8_t& armed = game.files.panel.HoverTickArmed;
     bool overAny = false;
     for (const Rect& button : {kGiveUpButton, kSolveButton, kShuffleButton}) {
@@ -108,7 +108,7 @@ void buttonHighlights(app::Game& game) {
     if (!overAny) armed = 1;
 }
 
-void shuffleChatter(app::Game& game) {
+void shuffleChatter(game::Game& game) {
     const uint32_t ms = game.frameClock.ms;
     if ((ms & 0x3C00) < 0x1800) {
         balloon(game, 10, 1, gfx::kBalloonAbove, "シャッフルしま～す！");
@@ -122,7 +122,7 @@ void shuffleChatter(app::Game& game) {
     if (t == 32) voice(game, "Sound/orya.wav");
 }
 
-void slideTo(app::Game& game, uint8_t phase, shared::Point point) {
+void slideTo(game::Game& game, uint8_t phase, shared::Point point) {
     GameMainState& s = game.play.main;
     s.PreviousBlank = blankCell(game.play.board);
     // A button may have cut the last animation short; this slide's own
@@ -133,7 +133,7 @@ void slideTo(app::Game& game, uint8_t phase, shared::Point point) {
     s.GameState = static_cast<uint8_t>(phase + static_cast<uint8_t>(moved));
 }
 
-void phaseWork(app::Game& game, int32_t elapsed) {
+void phaseWork(game::Game& game, int32_t elapsed) {
     GameMainState& s = game.play.main;
     switch (s.GameState) {
         case kShuffling: {
@@ -172,7 +172,7 @@ void phaseWork(app::Game& game, int32_t elapsed) {
     }
 }
 
-SceneId GameMainTick(app::Game& game) {
+SceneId GameMainTick(game::Game& game) {
     GameMainState& s = game.play.main;
     GameClock& clock = game.play.gameClock;
     gfx::Display& d = game.display;
@@ -267,7 +267,7 @@ SceneId GameMainTick(app::Game& game) {
 
 // ---- Rebuild ----
 
-int GameMainRestore(app::Game& game) {
+int GameMainRestore(game::Game& game) {
     if (scene::ReloadBackground(game, kSurfaceFailure) == 0) return 0;
     BoardRestore(game);
     layWashes(game);
@@ -276,7 +276,7 @@ int GameMainRestore(app::Game& game) {
 
 }  // namespace
 
-void BoardSetup(app::Game& game) {
+void BoardSetup(game::Game& game) {
     GameMainState& s = game.play.main;
     game.play.gameClock.StateMark = kMarkNotTaken;
     game.play.solver.SolverPhase = kSolverApproach;
@@ -287,7 +287,7 @@ void BoardSetup(app::Game& game) {
     ComposeBoard(game);
 }
 
-void BoardRestore(app::Game& game) {
+void BoardRestore(game::Game& game) {
     ComposeBoard(game);
     // A slide still moving goes on being cut from the WorkSurface; without
     // its empty cell the missing panel would slide in with the others.
@@ -299,7 +299,7 @@ namespace {
 // Whoever ends a game (its own buttons, the clear, or the demonstration
 // cancelled by a press) leaves it shuffling with no slide under way, so that
 // the next game shuffles and records as a game should.
-void GameMainLeave(app::Game& game) {
+void GameMainLeave(game::Game& game) {
     game.play.main.GameState = kShuffling;
     game.play.main.view = BoardViewState{};
 }

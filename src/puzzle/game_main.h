@@ -2,7 +2,7 @@
 
 #include "scene/scene_table.h"
 
-namespace app {
+namespace game {
 struct Game;
 }
 
@@ -14,8 +14,8 @@ namespace puzzle {
 extern const scene::SceneRow kGameMainScene;
 
 // A new game on the picture already in the SceneSurface.
-void BoardSetup(app::Game& game);
+void BoardSetup(game::Game& game);
 // The game where it was, drawn again after the surfaces were rebuilt.
-void BoardRestore(app::Game& game);
+void BoardRestore(game::Game& game);
 
 }  // namespace puzzle

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/game.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "files/list_panel.h"
 #include "files/path_list.h"
+#include "game/game.h"
 #include "gfx/balloon.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
@@ -51,12 +51,12 @@ constexpr Rect kRedBall{64, 64, 96, 96};
 Rect StyleBox(int s) { return {288 + 32 * s, 352, 320 + 32 * s, 384}; }
 Rect ZoomKnob(int32_t zoom) { return {zoom, 290, zoom + 32, 322}; }
 
-void Sprite(app::Game& game, int32_t x, int32_t y, Rect source) {
+void Sprite(game::Game& game, int32_t x, int32_t y, Rect source) {
     gfx::Display& d = game.display;
     if (d.BackBuffer && d.AtlasSurface) d.BackBuffer->BltFast(x, y, *d.AtlasSurface, &source, true);
 }
 
-void Tick(app::Game& game) { audio::PlaySoundEffect(game.sound, game.shell.options, audio::Slot::Effect1); }
+void Tick(game::Game& game) { audio::PlaySoundEffect(game.sound, game.shell.options, audio::Slot::Effect1); }
 
 // Half the width and height of the part of the picture the zoom shows.
 void ZoomHalves(int32_t zoom, int32_t& hw, int32_t& hh) {
@@ -122,7 +122,7 @@ namespace {
 
 // ---- Entry -------------------------------------------------------------
 
-void WashBackground(app::Game& game) {
+void WashBackground(game::Game& game) {
     platform::Surface& s = *game.display.SceneSurface;
     const Rect list{48, 0, 240, 480};
     const Rect styles{288, 352, 416, 383};
@@ -130,7 +130,7 @@ void WashBackground(app::Game& game) {
     gfx::BlendRect(s, &styles, 0x00FF00, 128, game.trace);
 }
 
-int GameSelectEnter(app::Game& game) {
+int GameSelectEnter(game::Game& game) {
     gfx::Display& d = game.display;
     files::ListPanelReset(game);
     if (!files::ReloadPathList(game) && d.WorkSurface) gfx::FillSurfaceRect(*d.WorkSurface, nullptr, 0);
@@ -149,7 +149,7 @@ int GameSelectEnter(app::Game& game) {
 
 // A press (the button went down) on one of the controls, in the order the
 // controls are tested; the first that starts a drag or a step ends it.
-void PressControls(app::Game& game) {
+void PressControls(game::Game& game) {
     ListPanel& panel = game.files.panel;
     GameSelectState& gs = game.play.gameSelect;
     const Point p = game.input.PointerPos;
@@ -224,7 +224,7 @@ void PressControls(app::Game& game) {
 
 // The button is up: drags end, and the preview follows the selection they
 // left.
-void ReleaseControls(app::Game& game) {
+void ReleaseControls(game::Game& game) {
     ListPanel& panel = game.files.panel;
     PathListView& view = game.files.pathList;
     const uint8_t state = panel.ListSubstate;
@@ -240,7 +240,7 @@ void ReleaseControls(app::Game& game) {
     game.play.gameSelect.SelectModeBits &= kFrameMode;
 }
 
-void DrawGameSelectScreen(app::Game& game, uint32_t modeBits) {
+void DrawGameSelectScreen(game::Game& game, uint32_t modeBits) {
     gfx::Display& d = game.display;
     if (!d.BackBuffer) return;
     ListPanel& panel = game.files.panel;
@@ -285,7 +285,7 @@ void DrawGameSelectScreen(app::Game& game, uint32_t modeBits) {
 }
 
 // Start, random and back: highlight, hover tick and click.
-SceneId GameSelectButtons(app::Game& game, SceneId result) {
+SceneId GameSelectButtons(game::Game& game, SceneId result) {
     ListPanel& panel = game.files.panel;
     const Point p = game.input.PointerPos;
     const bool click = (game.input.ButtonState & 0x0F) != 0;
@@ -330,7 +330,7 @@ SceneId GameSelectButtons(app::Game& game, SceneId result) {
 
 // ---- Hints -------------------------------------------------------------
 
-void GameSelectHints(app::Game& game, Point p, bool frameMode) {
+void GameSelectHints(game::Game& game, Point p, bool frameMode) {
     GameSelectState& gs = game.play.gameSelect;
     if (p == gs.dwellPointer) {
         if (gs.HintDwell != 255) ++gs.HintDwell;
@@ -381,7 +381,7 @@ void GameSelectHints(app::Game& game, Point p, bool frameMode) {
 
 // ---- State work ----------------------------------------------------------
 
-void PictureDrag(app::Game& game, Point p) {
+void PictureDrag(game::Game& game, Point p) {
     ListPanel& panel = game.files.panel;
     GameSelectState& gs = game.play.gameSelect;
     const int32_t dx = p.x - gs.DragAnchor.x, dy = p.y - gs.DragAnchor.y;
@@ -395,7 +395,7 @@ void PictureDrag(app::Game& game, Point p) {
     gs.DragAnchor = p;
 }
 
-void FrameDrag(app::Game& game, Point p) {
+void FrameDrag(game::Game& game, Point p) {
     GameSelectState& gs = game.play.gameSelect;
     Rect src, dst;
     files::PreviewRegion(game.files.panel, src, dst);
@@ -412,7 +412,7 @@ void FrameDrag(app::Game& game, Point p) {
     gs.DragAnchor = p;
 }
 
-void ZoomDrag(app::Game& game, Point p) {
+void ZoomDrag(game::Game& game, Point p) {
     ListPanel& panel = game.files.panel;
     GameSelectState& gs = game.play.gameSelect;
     panel.PreviewZoom = std::clamp(panel.PreviewZoom + p.x - gs.DragAnchor.x, 368, 560);
@@ -434,7 +434,7 @@ void ZoomDrag(app::Game& game, Point p) {
     if (2 * hh > gfx::kScreenHeight) c.y = 240;
 }
 
-void PieceCountsFromPointer(app::Game& game, Point p) {
+void PieceCountsFromPointer(game::Game& game, Point p) {
     GameSelectState& gs = game.play.gameSelect;
     if (300 <= p.x && p.x <= 464 && 7 <= p.y && p.y <= 39) {
         gs.PieceCounts = static_cast<uint8_t>((gs.PieceCounts & 0xF0) | ((p.x - 300) / 12));
@@ -444,7 +444,7 @@ void PieceCountsFromPointer(app::Game& game, Point p) {
     gs.CropFrame = ReshapeCropFrame(gs.CropFrame, gs.PieceCounts, true);
 }
 
-void KnobDrag(app::Game& game, Point p) {
+void KnobDrag(game::Game& game, Point p) {
     PathListView& view = game.files.pathList;
     files::JumpSelection(view, files::KnobToIndex(game.files.panel.knob, p, view.PathCount));
     if (view.PathCount < files::kNameSlots) files::WrapCursor(view);
@@ -461,7 +461,7 @@ void KnobDrag(app::Game& game, Point p) {
     game.play.gameSelect.DragAnchor = p;
 }
 
-void RandomPick(app::Game& game) {
+void RandomPick(game::Game& game) {
     PathListView& view = game.files.pathList;
     view.WindowBase = view.PathCount == 0 ? 0 : shared::NextRandom(game.random) % view.PathCount;
     // The names follow the pick while the button is held: a long list
@@ -469,7 +469,7 @@ void RandomPick(app::Game& game) {
     if (view.PathCount >= files::kNameSlots) files::LoadPathWindow(view);
 }
 
-SceneId StartGame(app::Game& game, SceneId result) {
+SceneId StartGame(game::Game& game, SceneId result) {
     GameSelectState& gs = game.play.gameSelect;
     PathListView& view = game.files.pathList;
     const Rect region = CropRegion(game.files.panel, gs.CropFrame);
@@ -481,7 +481,7 @@ SceneId StartGame(app::Game& game, SceneId result) {
     return result;
 }
 
-SceneId StateWork(app::Game& game, SceneId result) {
+SceneId StateWork(game::Game& game, SceneId result) {
     ListPanel& panel = game.files.panel;
     PathListView& view = game.files.pathList;
     const Point p = game.input.PointerPos;
@@ -524,16 +524,16 @@ SceneId StateWork(app::Game& game, SceneId result) {
     return result;
 }
 
-SceneId GameSelectTick(app::Game& game) {
+SceneId GameSelectTick(game::Game& game) {
     SceneId result = SceneId::GameSelect;
     ListPanel& panel = game.files.panel;
     PathListView& view = game.files.pathList;
-    app::Input& input = game.input;
+    game::Input& input = game.input;
     GameSelectState& gs = game.play.gameSelect;
 
     files::SelectionRefresh(game);
 
-    const uint8_t wheel = app::WheelCounter(input, app::kWheelRead);
+    const uint8_t wheel = game::WheelCounter(input, game::kWheelRead);
     if (wheel != 0) {
         view.Cursor = static_cast<uint8_t>(view.Cursor - wheel);
         if (view.PathCount < files::kNameSlots) files::WrapCursor(view);
@@ -543,7 +543,7 @@ SceneId GameSelectTick(app::Game& game) {
 
     if ((input.ButtonState & 1) && panel.ListSubstate == files::kListIdle) {
         PressControls(game);
-    } else if (input.ButtonState == 0 && app::WheelCounter(input, app::kWheelRead) == 0) {
+    } else if (input.ButtonState == 0 && game::WheelCounter(input, game::kWheelRead) == 0) {
         ReleaseControls(game);
     }
 
@@ -556,13 +556,13 @@ SceneId GameSelectTick(app::Game& game) {
         panel.ListSubstate = files::kListRefresh;
         gs.SelectModeBits = 0;
     }
-    app::WheelCounter(input, app::kWheelClear);
+    game::WheelCounter(input, game::kWheelClear);
     return result;
 }
 
 // ---- Rebuild -------------------------------------------------------------
 
-int GameSelectRestore(app::Game& game) {
+int GameSelectRestore(game::Game& game) {
     gfx::Display& d = game.display;
     if (scene::ReloadBackground(game, "GAMESELECT:サーフェイス①の読みこみに失敗") == 0) return 0;
     WashBackground(game);

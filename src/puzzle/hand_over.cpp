@@ -1,11 +1,11 @@
 #include "puzzle/hand_over.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "shared/utf8.h"
 
 namespace puzzle {
 
-int HandOverPuzzle(app::Game& game, const shared::Rect& region, int rows, int columns,
+int HandOverPuzzle(game::Game& game, const shared::Rect& region, int rows, int columns,
                    const std::string& path) {
     if (rows < kMinCount || rows > kMaxCount || columns < kMinCount || columns > kMaxCount) {
         return 0;

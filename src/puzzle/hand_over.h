@@ -5,7 +5,7 @@
 
 #include "shared/geometry.h"
 
-namespace app {
+namespace game {
 struct Game;
 }
 
@@ -16,7 +16,7 @@ namespace puzzle {
 // (0, nothing changed), so the play scene never sees a board it cannot
 // lay out; 1 otherwise. The path is cut to the length the path files
 // keep, at a character boundary.
-int HandOverPuzzle(app::Game& game, const shared::Rect& region, int rows, int columns,
+int HandOverPuzzle(game::Game& game, const shared::Rect& region, int rows, int columns,
                    const std::string& path);
 
 }  // namespace puzzle

@@ -1,12 +1,12 @@
 #include "scene/dispatch.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "scene/scene_table.h"
 #include "scene/transition.h"
 
 namespace scene {
 
-SceneId ChangeScene(app::Game& game, SceneId requested) {
+SceneId ChangeScene(game::Game& game, SceneId requested) {
     Scenes& s = game.scenes;
     gfx::Display& d = game.display;
     if (requested == s.EnteredScene) {
@@ -43,7 +43,7 @@ SceneId ChangeScene(app::Game& game, SceneId requested) {
     return s.TransitionActive != 0 ? SceneId::TransitionFrame : requested;
 }
 
-int EnterScene(app::Game& game, SceneId id) {
+int EnterScene(game::Game& game, SceneId id) {
     gfx::Display& d = game.display;
     if (d.BackBuffer && d.WorkSurface) d.WorkSurface->BltFast(0, 0, *d.BackBuffer, nullptr, false);
     const SceneRow& row = SceneRowFor(id);

@@ -2,7 +2,7 @@
 
 #include "shared/scene_id.h"
 
-namespace app {
+namespace game {
 struct Game;
 }
 
@@ -11,8 +11,8 @@ namespace scene {
 using shared::SceneId;
 
 // The scene whose tick runs this frame, or SceneId::TransitionFrame.
-SceneId ChangeScene(app::Game& game, SceneId requested);
+SceneId ChangeScene(game::Game& game, SceneId requested);
 // The common steps, then the scene's own entry row.
-int EnterScene(app::Game& game, SceneId id);
+int EnterScene(game::Game& game, SceneId id);
 
 }  // namespace scene

@@ -1,8 +1,8 @@
 #include "scene/idle_demo.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "gfx/draw.h"
-#include "menus/title.h"
+#include "scene/banner.h"
 
 namespace scene {
 
@@ -18,7 +18,7 @@ void Click(shared::Point at, shared::Point& pointer, uint16_t& buttons) {
     buttons = kClick;
 }
 
-void EndDemo(app::Game& game) {
+void EndDemo(game::Game& game) {
     IdleDemo& demo = game.scenes.idleDemo;
     game.shell.CurrentScene = SceneId::Start;
     demo.IdleSince = 0;
@@ -27,7 +27,7 @@ void EndDemo(app::Game& game) {
 
 }  // namespace
 
-void RunIdleTiming(app::Game& game) {
+void RunIdleTiming(game::Game& game) {
     IdleDemo& demo = game.scenes.idleDemo;
     const uint32_t now = game.frameClock.ms;
     if (game.shell.CurrentScene == SceneId::Start) {
@@ -54,7 +54,7 @@ void RunIdleTiming(app::Game& game) {
     }
 }
 
-SceneId RunIdleDemo(app::Game& game, SceneId s, shared::Point& pointer, uint16_t& buttons) {
+SceneId RunIdleDemo(game::Game& game, SceneId s, shared::Point& pointer, uint16_t& buttons) {
     IdleDemo& demo = game.scenes.idleDemo;
     const uint32_t t = game.frameClock.ms;
     if (demo.DemoRunning == 0) {
@@ -115,9 +115,9 @@ SceneId RunIdleDemo(app::Game& game, SceneId s, shared::Point& pointer, uint16_t
     }
 }
 
-void DrawIdleDemoBanner(app::Game& game) {
+void DrawIdleDemoBanner(game::Game& game) {
     if (game.scenes.idleDemo.IdleDemoActive == 0) return;
-    menus::DrawTitleBanner(game);
+    DrawTitleBanner(game);
 }
 
 }  // namespace scene

@@ -9,32 +9,22 @@
 #include "shared/geometry.h"
 #include "shared/scene_id.h"
 
-namespace app {
+namespace game {
 struct Game;
 }
 
 namespace scene {
 
-struct IdleDemo {
-    // The frame loop's idle timing.
-    uint32_t IdleSince = 0;  // frame-clock ms when the title began to wait; 0 not waiting
-    uint8_t IdleDemoActive = 0;
-    // The demonstration's own sequence.
-    uint8_t DemoRunning = 0;
-    uint8_t DemoStep = 0;  // SCORE: clicks made; from GAMESELECT on: puzzles still to play
-    uint16_t DemoCountdown = 0;
-};
-
 // The frame loop's step after reading the pointer and button: the idle
 // timing, a real press cancelling, and the demonstration's frame, which may
 // overwrite the pointer, the button and the current scene.
-void RunIdleTiming(app::Game& game);
+void RunIdleTiming(game::Game& game);
 
 // One frame of the demonstration for scene s: the scene to use this frame,
 // or Quit when the demonstration has finished.
-shared::SceneId RunIdleDemo(app::Game& game, shared::SceneId s, shared::Point& pointer, uint16_t& buttons);
+shared::SceneId RunIdleDemo(game::Game& game, shared::SceneId s, shared::Point& pointer, uint16_t& buttons);
 
 // The banner over the finished frame while the demonstration runs.
-void DrawIdleDemoBanner(app::Game& game);
+void DrawIdleDemoBanner(game::Game& game);
 
 }  // namespace scene

@@ -4,7 +4,7 @@
 // surface rebuild, and last the row that names them for the scene table.
 #include "scene/placeholder.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "gfx/draw.h"
 #include "scene/restore.h"
 
@@ -14,11 +14,11 @@ namespace {
 
 // Entry: runs once per change, after EnterScene's common steps; loads the
 // scene's clips and background.
-int PlaceholderEnter(app::Game&) { return 1; }
+int PlaceholderEnter(game::Game&) { return 1; }
 
 // Tick: draws the complete frame into the BackBuffer from the scene's
 // surfaces and returns the scene to show next.
-SceneId PlaceholderTick(app::Game& game) {
+SceneId PlaceholderTick(game::Game& game) {
     gfx::Display& d = game.display;
     const SceneId self = game.shell.CurrentScene;
     if (!d.BackBuffer) return self;
@@ -32,7 +32,7 @@ SceneId PlaceholderTick(app::Game& game) {
 
 // Rebuild: redraws what the scene had after RestoreSurfacesDraw's common
 // steps, without sound, music, random choices or state changes.
-int PlaceholderRestore(app::Game& game) { return RestoreBlankScene(game); }
+int PlaceholderRestore(game::Game& game) { return RestoreBlankScene(game); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "scene/restore.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
 #include "resources/atlas.h"
@@ -12,7 +12,7 @@ namespace {
 
 using platform::MemoryPlacement;
 
-int RestoreCommon(app::Game& game) {
+int RestoreCommon(game::Game& game) {
     gfx::Display& d = game.display;
     if (d.PrimarySurface) gfx::FillSurfaceRect(*d.PrimarySurface, nullptr, 0);
     if (d.BackBuffer) gfx::FillSurfaceRect(*d.BackBuffer, nullptr, 0);
@@ -41,7 +41,7 @@ int RestoreCommon(app::Game& game) {
 
 }  // namespace
 
-int RestoreBlankScene(app::Game& game) {
+int RestoreBlankScene(game::Game& game) {
     gfx::Display& d = game.display;
     d.SceneSurface.reset();
     d.SceneSurface = gfx::CreateOffscreenSurface(d, MemoryPlacement::Video);
@@ -53,7 +53,7 @@ int RestoreBlankScene(app::Game& game) {
     return 1;
 }
 
-int ReloadBackground(app::Game& game, const std::string& failureText) {
+int ReloadBackground(game::Game& game, const std::string& failureText) {
     gfx::Display& d = game.display;
     d.SceneSurface.reset();
     d.SceneSurface = gfx::LoadImageToSurface(d, game.scenes.BackgroundPath, MemoryPlacement::Video, game.trace);
@@ -67,7 +67,7 @@ int ReloadBackground(app::Game& game, const std::string& failureText) {
     return 1;
 }
 
-int RestoreSurfacesDraw(app::Game& game, SceneId id) {
+int RestoreSurfacesDraw(game::Game& game, SceneId id) {
     if (RestoreCommon(game) == 0) return 0;
     const SceneRow& row = SceneRowFor(id);
     return row.restore ? row.restore(game) : RestoreBlankScene(game);

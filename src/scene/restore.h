@@ -4,7 +4,7 @@
 
 #include "shared/scene_id.h"
 
-namespace app {
+namespace game {
 struct Game;
 }
 
@@ -14,13 +14,13 @@ using shared::SceneId;
 
 // Rebuilds every off-screen surface the scene needs: 1 when all exist
 // afterwards, 0 at the first that cannot be created.
-int RestoreSurfacesDraw(app::Game& game, SceneId id);
+int RestoreSurfacesDraw(game::Game& game, SceneId id);
 
 // The SceneSurface as a black surface (scene 0 and unknown scenes).
-int RestoreBlankScene(app::Game& game);
+int RestoreBlankScene(game::Game& game);
 // The SceneSurface loaded again from BackgroundPath, black when the picture
 // cannot be loaded; 0 with failureText to the trace when no surface can be
 // created at all.
-int ReloadBackground(app::Game& game, const std::string& failureText);
+int ReloadBackground(game::Game& game, const std::string& failureText);
 
 }  // namespace scene

@@ -6,7 +6,7 @@
 
 #include "shared/scene_id.h"
 
-namespace app {
+namespace game {
 struct Game;
 }
 
@@ -17,14 +17,14 @@ using shared::SceneId;
 struct SceneRow {
     // Entry work after the common steps of EnterScene: 1, or 0 when the
     // scene's background cannot be obtained. Null: the common steps only.
-    int (*enter)(app::Game& game) = nullptr;
+    int (*enter)(game::Game& game) = nullptr;
     // Draws the whole frame into the BackBuffer and returns the scene to
     // show next, its own id to stay. Null: the program ends.
-    SceneId (*tick)(app::Game& game) = nullptr;
+    SceneId (*tick)(game::Game& game) = nullptr;
     // Surface rebuild after the common steps of RestoreSurfacesDraw: 1, or 0
     // at the first surface that cannot be created. Null: a black scene
     // surface, as for an unknown scene.
-    int (*restore)(app::Game& game) = nullptr;
+    int (*restore)(game::Game& game) = nullptr;
     // Entry leaves the SceneSurface as it was (the scene draws over the
     // previous scene's background).
     bool keepsBackground = false;
@@ -32,7 +32,7 @@ struct SceneRow {
     bool fallingBlocks = false;
     // Runs when a change away from the scene begins, however it was asked
     // for (a tick, a menu command, the demonstration). Null: nothing.
-    void (*leave)(app::Game& game) = nullptr;
+    void (*leave)(game::Game& game) = nullptr;
 };
 
 // The row of a scene; ids past the table get the row of scene 0.

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "game/scenes_state.h"
 #include "platform/surface.h"
-#include "scene/scene.h"
 #include "shared/random.h"
 
 namespace scene {

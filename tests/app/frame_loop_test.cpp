@@ -5,9 +5,9 @@
 
 #include "app/frame_loop.h"
 #include "app/window.h"
+#include "game/scenes_state.h"
 #include "resources/startup_dialog.h"
 #include "shared/random.h"
-#include "scene/scene.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -51,7 +51,7 @@ TEST(FrameClock, LongGapSubtractsOneMinuteAFrame) {
 
 TEST(FrameClock, SystemTimerWrapStillAddsTheGap) {
     platform::HeadlessFrontEnd fe(0xFFFFFFF0u);
-    app::Game game(fe);
+    game::Game game(fe);
     app::UpdateFrameClock(game);
     fe.Advance(0x20);  // the 32-bit timer wraps to 0x10
     app::UpdateFrameClock(game);

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game.h"
 #include "files/path_list.h"
+#include "game/game.h"
 #include "puzzle/board.h"
 #include "puzzle/solver.h"
 #include "support/headless_game.h"

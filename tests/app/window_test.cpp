@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "app/commands.h"
-#include "app/input.h"
+#include "game/input.h"
 #include "resources/menu.h"
 #include "support/headless_game.h"
 
@@ -256,7 +256,7 @@ TEST(DisplayMode, AltEnterIntoFullScreenAndBack) {
 TEST(DisplayMode, TheFirstWheelStepAfterASwitchIsSwallowed) {
     Started g;
     app::ToggleDisplayMode(g.game, 1, 1);
-    EXPECT_EQ(g.game.input.WheelCounter, app::kWheelSwallow);
+    EXPECT_EQ(g.game.input.WheelCounter, game::kWheelSwallow);
     g.fe.Queue(Event(platform::WindowEvent::Kind::Wheel, -120));
     g.fe.Queue(Event(platform::WindowEvent::Kind::Wheel, -120));
     g.PumpEvents();

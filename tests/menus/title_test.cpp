@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/balloon.h"
+#include "scene/banner.h"
 #include "support/game_dir.h"
 #include "support/headless_game.h"
 
@@ -43,7 +44,7 @@ TEST(WalkingFigure, TakesAStepEvery128MillisecondsOfASecondLongCycle) {
     for (uint32_t ms = 0; ms < 2048; ms += 16) {
         const uint32_t inCycle = ms % 1024;
         const shared::Rect expected = inCycle >= 640 ? up : (inCycle < 128 || (inCycle >= 512 && inCycle < 640)) ? mid : down;
-        EXPECT_EQ(menus::WalkingFigurePose(ms, ms), expected) << ms;
+        EXPECT_EQ(scene::WalkingFigurePose(ms, ms), expected) << ms;
     }
 }
 

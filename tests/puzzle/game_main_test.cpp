@@ -444,7 +444,7 @@ TEST(GameMain, TheShuffleChatterSpeaksOnItsTwoMarks) {
     p.StartGame(4, 4);
     // The next frame's reading is the present one plus the time passed since.
     auto frameAt = [&](uint32_t mark) {
-        app::FrameClock& c = p.g.game.frameClock;
+        game::FrameClock& c = p.g.game.frameClock;
         const uint32_t next = c.ms + (p.g.fe.NowMs() - c.lastTime);
         p.g.fe.Advance((mark - next) & 0x1FF);
         p.Frame();

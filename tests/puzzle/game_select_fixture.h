@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
 #include "files/list_panel.h"
 #include "files/path_list.h"
+#include "game/game.h"
 #include "support/headless_game.h"
 #include "support/picture_files.h"
 #include "support/scratch_dir.h"

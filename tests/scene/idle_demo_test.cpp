@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "puzzle/board.h"
 #include "puzzle/solver.h"
 #include "support/game_dir.h"
@@ -27,7 +27,7 @@ struct Click {
 
 // Runs the demonstration's own sequence for a fixed scene, until it moves
 // on, and records the frames that click and where.
-std::vector<Click> ClicksIn(app::Game& game, SceneId s, int frames, SceneId& last) {
+std::vector<Click> ClicksIn(game::Game& game, SceneId s, int frames, SceneId& last) {
     std::vector<Click> clicks;
     for (int f = 0; f < frames; ++f) {
         shared::Point p{1, 1};
@@ -181,7 +181,7 @@ protected:
     }
     DemoFrame Frame() {
         g.Frame();
-        const app::Game& game = g.game;
+        const game::Game& game = g.game;
         return {game.shell.CurrentScene, game.shell.TransitionBusy != 0, game.input.ButtonState == 0x8001,
                 game.input.PointerPos};
     }

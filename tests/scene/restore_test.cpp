@@ -15,8 +15,8 @@
 #include <functional>
 #include <string>
 
-#include "app/game.h"
 #include "files/path_list.h"
+#include "game/game.h"
 #include "gfx/image.h"
 #include "platform/drop_uri.h"
 #include "platform/png.h"

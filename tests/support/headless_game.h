@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/frame_loop.h"
-#include "app/game.h"
 #include "app/window.h"
+#include "game/game.h"
 #include "platform/headless/headless_frontend.h"
 
 namespace testing_support {
@@ -38,7 +38,7 @@ struct HeadlessGame {
     }
 
     platform::HeadlessFrontEnd fe;
-    app::Game game;
+    game::Game game;
 };
 
 }  // namespace testing_support

@@ -1,1 +1,1 @@
-#include "app/game.h"
+#include "game/game.h"

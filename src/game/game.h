@@ -1,29 +1,30 @@
 // The one object that owns the state of every part of the game. A test
 // builds a fresh Game on the headless front end and steps frames.
 //
-// Scene files include this header to reach what they read and write; it
-// is the one include that runs upward, and only scene files may use it.
+// It sits on its own floor under the scene folders: each part's state is
+// plain data in this folder, so the scenes include it downwards and the
+// program entry above builds it.
 #pragma once
 
 #include <cstdint>
 
-#include "app/frame_loop.h"
-#include "app/input.h"
 #include "audio/music.h"
 #include "audio/sound.h"
-#include "files/state.h"
+#include "game/files_state.h"
+#include "game/frame_clock.h"
+#include "game/input.h"
+#include "game/menus_state.h"
+#include "game/play_state.h"
+#include "game/scenes_state.h"
 #include "gfx/display.h"
 #include "gfx/text.h"
-#include "menus/state.h"
 #include "platform/frontend.h"
-#include "puzzle/state.h"
-#include "scene/scene.h"
 #include "shared/options.h"
 #include "shared/random.h"
 #include "shared/scene_id.h"
 #include "shared/trace.h"
 
-namespace app {
+namespace game {
 
 struct Shell {
     uint32_t AppActive = 0;
@@ -63,4 +64,4 @@ struct Game {
     puzzle::Play play;
 };
 
-}  // namespace app
+}  // namespace game

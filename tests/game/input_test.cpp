@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/game.h"
 #include "app/frame_loop.h"
 #include "app/window.h"
-#include "app/input.h"
+#include "game/game.h"
+#include "game/input.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/wheel.h"
 
@@ -28,22 +28,22 @@ TEST(PointInRect, AllFourEdgesAreInside) {
 TEST(ReadPointer, NegativeCoordinatesRaiseToZeroButLargeOnesStay) {
     platform::HeadlessFrontEnd fe;
     fe.MovePointer({-5, 700});
-    EXPECT_EQ(app::ReadPointer(fe, {}), (Point{0, 700}));
+    EXPECT_EQ(game::ReadPointer(fe, {}), (Point{0, 700}));
     fe.MovePointer({900, -1});
-    EXPECT_EQ(app::ReadPointer(fe, {}), (Point{900, 0}));
+    EXPECT_EQ(game::ReadPointer(fe, {}), (Point{900, 0}));
 }
 
 TEST(WheelCounter, CommandsAndWrap) {
-    app::Input input;
-    EXPECT_EQ(app::WheelCounter(input, app::kWheelSwallow), 10);
+    game::Input input;
+    EXPECT_EQ(game::WheelCounter(input, game::kWheelSwallow), 10);
     uint8_t v = 0;
-    for (int i = 0; i < 11; ++i) v = app::WheelCounter(input, 0xFF);
+    for (int i = 0; i < 11; ++i) v = game::WheelCounter(input, 0xFF);
     EXPECT_EQ(v, 255);
-    EXPECT_EQ(app::WheelCounter(input, app::kWheelRead), 255);
-    EXPECT_EQ(app::WheelCounter(input, 1), 0);
-    EXPECT_EQ(app::WheelCounter(input, 1), 1);
-    EXPECT_EQ(app::WheelCounter(input, app::kWheelClear), 0);
-    EXPECT_EQ(app::WheelCounter(input, app::kWheelRead), 0);
+    EXPECT_EQ(game::WheelCounter(input, game::kWheelRead), 255);
+    EXPECT_EQ(game::WheelCounter(input, 1), 0);
+    EXPECT_EQ(game::WheelCounter(input, 1), 1);
+    EXPECT_EQ(game::WheelCounter(input, game::kWheelClear), 0);
+    EXPECT_EQ(game::WheelCounter(input, game::kWheelRead), 0);
 }
 
 // An atlas whose pointer cells are told apart by colour: columns 224, 256
@@ -69,9 +69,9 @@ TEST(DrawPointerSprite, FramePhasesPickColumns) {
         platform::HeadlessFrontEnd fe;
         fe.MovePointer({320, 240});
         Surface back(640, 480, platform::PixelFormat::Xrgb8888);
-        app::FrameClock clock;
+        game::FrameClock clock;
         clock.ms = c.ms;
-        app::DrawPointerSprite(fe, clock, {}, back, &atlas);
+        game::DrawPointerSprite(fe, clock, {}, back, &atlas);
         EXPECT_EQ(back.PixelAt(320, 240), c.expected) << c.ms;
         EXPECT_EQ(back.PixelAt(304, 224), c.expected == 2 ? 0u : c.expected) << "top-left of the cell";
         EXPECT_EQ(back.PixelAt(303, 240), 0u);
@@ -81,12 +81,12 @@ TEST(DrawPointerSprite, FramePhasesPickColumns) {
 
 TEST(DrawPointerSprite, CutAtTheScreenEdges) {
     const Surface atlas = PointerAtlas();
-    app::FrameClock clock;  // phase 0: column 256
+    game::FrameClock clock;  // phase 0: column 256
     {
         platform::HeadlessFrontEnd fe;
         fe.MovePointer({0, 0});
         Surface back(640, 480, platform::PixelFormat::Xrgb8888);
-        app::DrawPointerSprite(fe, clock, {}, back, &atlas);
+        game::DrawPointerSprite(fe, clock, {}, back, &atlas);
         // Only the lower-right quarter is drawn, at (0, 0).
         EXPECT_EQ(back.PixelAt(0, 0), 2u);
         EXPECT_EQ(back.PixelAt(15, 15), 2u);
@@ -96,7 +96,7 @@ TEST(DrawPointerSprite, CutAtTheScreenEdges) {
         platform::HeadlessFrontEnd fe;
         fe.MovePointer({900, 700});  // limited to (640, 480)
         Surface back(640, 480, platform::PixelFormat::Xrgb8888);
-        app::DrawPointerSprite(fe, clock, {}, back, &atlas);
+        game::DrawPointerSprite(fe, clock, {}, back, &atlas);
         EXPECT_EQ(back.PixelAt(639, 479), 2u);
         EXPECT_EQ(back.PixelAt(625, 464), 2u);
         EXPECT_EQ(back.PixelAt(623, 479), 0u);
@@ -105,7 +105,7 @@ TEST(DrawPointerSprite, CutAtTheScreenEdges) {
 
 TEST(WindowEvents, WheelStepsAndTheSwallowAfterADisplaySwitch) {
     platform::HeadlessFrontEnd fe;
-    app::Game game(fe);
+    game::Game game(fe);
     game.trace.echo = false;
     platform::WindowEvent wheel;
     wheel.kind = platform::WindowEvent::Kind::Wheel;
@@ -116,7 +116,7 @@ TEST(WindowEvents, WheelStepsAndTheSwallowAfterADisplaySwitch) {
     app::HandleWindowEvent(game, wheel);
     app::HandleWindowEvent(game, wheel);
     EXPECT_EQ(game.input.WheelCounter, 255);
-    app::WheelCounter(game.input, app::kWheelSwallow);
+    game::WheelCounter(game.input, game::kWheelSwallow);
     app::HandleWindowEvent(game, wheel);
     EXPECT_EQ(game.input.WheelCounter, 0) << "the first wheel message after a switch is swallowed";
     app::HandleWindowEvent(game, wheel);
@@ -138,16 +138,16 @@ TEST(WindowEvents, ScrollWithoutVerticalMotionChangesNothing) {
     for (const auto& c : cases) EXPECT_EQ(platform::WheelValue(c.kind, c.deltaY), c.value) << c.deltaY;
 
     platform::HeadlessFrontEnd fe;
-    app::Game game(fe);
+    game::Game game(fe);
     game.trace.echo = false;
     platform::WindowEvent still;
     still.kind = platform::WindowEvent::Kind::Wheel;
     still.value = platform::WheelValue(ScrollKind::Smooth, 0.0);
     app::HandleWindowEvent(game, still);
     EXPECT_EQ(game.input.WheelCounter, 0);
-    app::WheelCounter(game.input, app::kWheelSwallow);
+    game::WheelCounter(game.input, game::kWheelSwallow);
     app::HandleWindowEvent(game, still);
-    EXPECT_EQ(game.input.WheelCounter, app::kWheelSwallow) << "the swallow is still armed";
+    EXPECT_EQ(game.input.WheelCounter, game::kWheelSwallow) << "the swallow is still armed";
 }
 
 }  // namespace

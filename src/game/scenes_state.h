@@ -6,12 +6,21 @@
 #include <cstdint>
 #include <string>
 
-#include "scene/idle_demo.h"
 #include "shared/scene_id.h"
 
 namespace scene {
 
 using shared::SceneId;
+
+struct IdleDemo {
+    // The frame loop's idle timing.
+    uint32_t IdleSince = 0;  // frame-clock ms when the title began to wait; 0 not waiting
+    uint8_t IdleDemoActive = 0;
+    // The demonstration's own sequence.
+    uint8_t DemoRunning = 0;
+    uint8_t DemoStep = 0;  // SCORE: clicks made; from GAMESELECT on: puzzles still to play
+    uint16_t DemoCountdown = 0;
+};
 
 // Paths keep the 259-byte limit of the files that store them.
 inline constexpr size_t kMaxPath = 259;

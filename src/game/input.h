@@ -7,7 +7,7 @@
 #include "platform/frontend.h"
 #include "platform/surface.h"
 
-namespace app {
+namespace game {
 
 struct FrameClock;
 
@@ -30,4 +30,4 @@ uint8_t WheelCounter(Input& input, uint8_t command);
 void DrawPointerSprite(platform::FrontEnd& frontEnd, const FrameClock& clock, platform::Point previous,
                        platform::Surface& backBuffer, const platform::Surface* atlas);
 
-}  // namespace app
+}  // namespace game

@@ -1,10 +1,10 @@
-#include "app/input.h"
+#include "game/input.h"
 
 #include <algorithm>
 
-#include "app/game.h"
+#include "game/game.h"
 
-namespace app {
+namespace game {
 
 platform::Point ReadPointer(platform::FrontEnd& frontEnd, platform::Point previous) {
     platform::Point p;
@@ -57,4 +57,4 @@ void DrawPointerSprite(platform::FrontEnd& frontEnd, const FrameClock& clock, pl
     backBuffer.BltFast(dx, dy, *atlas, &cell, true);
 }
 
-}  // namespace app
+}  // namespace game
