@@ -1,8 +1,11 @@
-// Small picture files for scene tests: an uncompressed 24-bit bitmap whose
-// colour is given per pixel.
+// Small picture files for scene tests: an uncompressed 24-bit bitmap or a
+// JPEG whose colour is given per pixel.
 #pragma once
 
+#include <jpeglib.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -46,6 +49,39 @@ inline void WriteBmp(const std::string& path, int width, int height, const std::
 
 inline void WriteFlatBmp(const std::string& path, int width, int height, Colour c) {
     WriteBmp(path, width, height, [c](int, int) { return c; });
+}
+
+// Quality 90, the library's default settings otherwise.
+inline bool WriteJpeg(const std::string& path, int width, int height, const std::function<Colour(int, int)>& at) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = static_cast<int>(cinfo.next_scanline);
+        for (int x = 0; x < width; ++x) {
+            const Colour c = at(x, y);
+            row[3 * x] = c.r;
+            row[3 * x + 1] = c.g;
+            row[3 * x + 2] = c.b;
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(file) == 0;
 }
 
 }  // namespace testing_support
