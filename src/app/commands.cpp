@@ -4,9 +4,12 @@
 #include <system_error>
 
 #include "app/window.h"
+#include "files/list_panel.h"
+#include "files/registration.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "resources/menu.h"
+#include "scene/idle_demo.h"
 #include "scene/restore.h"
 
 namespace app {
@@ -37,6 +40,47 @@ void RequestScene(Game& game, const SceneCommand& c) {
     // The scene framework makes the change on the next frame. Leaving the
     // picture list this way leaves dropping switched on.
     game.shell.CurrentScene = c.scene;
+}
+
+const SceneCommand& FileListCommand() {
+    for (const SceneCommand& c : kSceneCommands) {
+        if (c.scene == SceneId::FileList) return c;
+    }
+    return kSceneCommands[0];
+}
+
+platform::FileChooser ChooserFor(int32_t command) {
+    platform::FileChooser chooser;
+    if (command == r::kCmdRegisterFolder) {
+        // Filters would hide the folders themselves.
+        chooser.kind = platform::FileChooser::Kind::Folder;
+        chooser.title = "フォルダの登録";
+        return chooser;
+    }
+    chooser.kind = platform::FileChooser::Kind::Files;
+    chooser.title = "画像の登録";
+    chooser.filters = {{"画像 (BMP, JPEG, PNG, GIF)", {"image/bmp", "image/jpeg", "image/png", "image/gif"}},
+                       {"すべてのファイル", {}}};
+    return chooser;
+}
+
+// The chosen items are registered as dropped ones are, and the picture list
+// shows them: at once when it is the scene, otherwise once it is entered.
+void ChooseAndRegister(Game& game, int32_t command) {
+    std::vector<std::string> chosen;
+    const bool picked = game.frontEnd.ChooseFiles(ChooserFor(command), chosen);
+    scene::PlayerActed(game);
+    if (!picked) return;
+    std::string first;
+    const bool registered = files::RegisterPictures(game, chosen, first);
+    game::Shell& s = game.shell;
+    if (s.CurrentScene == SceneId::FileList && game.scenes.EnteredScene == SceneId::FileList) {
+        if (registered && !first.empty()) files::ShowDroppedPicture(game, first);
+        files::ReloadPathList(game);
+        return;
+    }
+    s.chosenPicture = registered ? first : std::string();
+    RequestScene(game, FileListCommand());
 }
 
 void ShowAbout(Game& game) {
@@ -100,7 +144,9 @@ void MainWindowCommand(Game& game, int32_t command) {
     game::Shell& s = game.shell;
     if (s.TransitionBusy != 0 || s.quitPosted) return;
     const bool playing = s.CurrentScene == SceneId::GameMain || s.CurrentScene == SceneId::GameClear;
-    if (playing && command >= r::kCmdQuit && command <= r::kCmdPanelRules) return;
+    const bool gameCommand = (command >= r::kCmdQuit && command <= r::kCmdPanelRules) ||
+                             command == r::kCmdRegisterPictures || command == r::kCmdRegisterFolder;
+    if (playing && gameCommand) return;
     for (const SceneCommand& c : kSceneCommands) {
         if (c.command != command) continue;
         RequestScene(game, c);
@@ -109,6 +155,8 @@ void MainWindowCommand(Game& game, int32_t command) {
     switch (command) {
     case r::kCmdQuit: AskToQuit(game, true); break;
     case r::kCmdAbout: ShowAbout(game); break;
+    case r::kCmdRegisterPictures:
+    case r::kCmdRegisterFolder: ChooseAndRegister(game, command); break;
     case r::kCmdSwitchScreen:
         if (ToggleDisplayMode(game, 1, 1) == 0) DestroyWindow(game);
         break;
@@ -121,14 +169,25 @@ void MainWindowCommand(Game& game, int32_t command) {
     }
 }
 
+void ShowChosenPictureOnEntry(Game& game, SceneId entered) {
+    std::string& picture = game.shell.chosenPicture;
+    if (picture.empty()) return;
+    if (entered == SceneId::FileList) files::ShowDroppedPicture(game, picture);
+    picture.clear();
+}
+
 platform::MenuItem PopupMenuItems() {
     const platform::Menu& menu = r::MainMenu();
     platform::MenuItem popup = menu.popups[0];
+    size_t rules = popup.items.size();
+    for (size_t i = 0; i < popup.items.size(); ++i) {
+        if (popup.items[i].id == r::kCmdPanelRules) rules = i;
+    }
     const char* captions[] = {"表示", "オプション", "ヘルプ"};
     for (size_t i = 1; i < menu.popups.size() && i <= 3; ++i) {
         platform::MenuItem inserted = menu.popups[i];
         inserted.text = captions[i - 1];
-        const size_t at = std::min<size_t>(6 + i, popup.items.size());
+        const size_t at = std::min<size_t>(rules + i, popup.items.size());
         popup.items.insert(popup.items.begin() + static_cast<std::ptrdiff_t>(at), std::move(inserted));
     }
     return popup;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/frontend.h"
+#include "shared/scene_id.h"
 
 namespace game {
 struct Game;
@@ -29,6 +30,10 @@ void MainWindowCommand(Game& game, int32_t command);
 // Asked at most once per turn of the loop, so a flood of close requests
 // never stacks questions.
 void AskToQuit(Game& game, bool goodbye);
+// A change has ended in `entered`: a picture chosen while another scene
+// showed becomes the picture list's background, as a dropped one does; any
+// other scene forgets it.
+void ShowChosenPictureOnEntry(Game& game, shared::SceneId entered);
 // The right-button menu: the game menu with the other three inserted
 // after "パネルの掟".
 platform::MenuItem PopupMenuItems();

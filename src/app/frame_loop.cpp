@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/commands.h"
 #include "app/startup_dialog.h"
 #include "app/window.h"
 #include "files/list_panel.h"
@@ -182,6 +183,7 @@ SceneId RunFrame(Game& game, int pollButton) {
     if (next == SceneId::TransitionFrame) {
         shell.TransitionBusy = 1;
     } else {
+        ShowChosenPictureOnEntry(game, next);
         // A tick reads its own id from the shell, as the id it returns to stay.
         shell.CurrentScene = next;
         shell.CurrentScene = RunSceneTick(game, next);

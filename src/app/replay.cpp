@@ -1,6 +1,7 @@
 #include "app/replay.h"
 
 #include <charconv>
+#include <filesystem>
 #include <sstream>
 
 #include "app/frame_loop.h"
@@ -177,6 +178,10 @@ bool ParseLine(const std::vector<std::string>& w, ReplayScript& script, bool& se
         c.kind = ReplayCommand::Kind::Drop;
         if (args == 0) return error = "drop takes one or more paths", false;
         c.paths.assign(w.begin() + 2, w.end());
+    } else if (cmd == "choose") {
+        c.kind = ReplayCommand::Kind::Choose;
+        if (args == 0) return error = "choose takes one or more paths, or cancel", false;
+        if (!(args == 1 && w[2] == "cancel")) c.paths.assign(w.begin() + 2, w.end());
     } else if (cmd == "menu") {
         c.kind = ReplayCommand::Kind::Menu;
         if (args != 1) return error = "menu takes one item: its text or its id", false;
@@ -220,6 +225,20 @@ std::vector<std::string> DropUris(const std::vector<std::string>& items) {
         if (!uri.empty()) uris.push_back(uri);
     }
     return uris;
+}
+
+// The desktop's chooser hands back absolute paths of what the player
+// picked; a choose line names them as the player finds them from here.
+std::vector<std::string> ChosenPaths(const std::vector<std::string>& items) {
+    std::vector<std::string> paths;
+    for (const std::string& item : items) {
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(item, ec).lexically_normal();
+        // "pics/" names the folder pics, as the chooser gives it.
+        if (!absolute.has_filename() && absolute != absolute.root_path()) absolute = absolute.parent_path();
+        paths.push_back(ec ? item : absolute.string());
+    }
+    return paths;
 }
 
 }  // namespace
@@ -295,6 +314,7 @@ int RunReplay(const ReplayScript& script, const std::string& outDir, std::string
             case ReplayCommand::Kind::Menu: fe.ChooseMenuItem(c.command); break;
             case ReplayCommand::Kind::RightClick: fe.RightClick({c.x, c.y}, c.command); break;
             case ReplayCommand::Kind::Drop: fe.DropUris(DropUris(c.paths)); break;
+            case ReplayCommand::Kind::Choose: fe.QueueChooserAnswer(ChosenPaths(c.paths)); break;
             case ReplayCommand::Kind::Answer:
                 fe.QueueAnswer(c.x != 0 ? platform::MessageAnswer::Ok : platform::MessageAnswer::Cancel);
                 break;

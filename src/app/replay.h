@@ -8,13 +8,15 @@
 namespace app {
 
 struct ReplayCommand {
-    enum class Kind : uint8_t { Move, Down, Up, Click, Wheel, Key, Drop, Answer, Shot, Activate, Close, Menu, RightClick };
+    enum class Kind : uint8_t {
+        Move, Down, Up, Click, Wheel, Key, Drop, Choose, Answer, Shot, Activate, Close, Menu, RightClick
+    };
     uint32_t time = 0;  // virtual milliseconds after start-up
     Kind kind = Kind::Move;
     int32_t x = 0, y = 0;  // Move, Click, RightClick; Wheel steps in x; Answer/Activate in x
     int32_t command = 0;   // Menu, RightClick (0: the popup is dismissed)
     std::string text;      // Key name, Shot name
-    std::vector<std::string> paths;
+    std::vector<std::string> paths;  // Drop; Choose (none: cancel)
 };
 
 // The startup dialog's answer: the marks wanted, then the button.

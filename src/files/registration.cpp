@@ -145,37 +145,40 @@ int RegisterDroppedFiles(const std::vector<std::string>& dropped, const std::str
     return kRegistered;
 }
 
+bool RegisterPictures(game::Game& game, const std::vector<std::string>& items, std::string& first) {
+    const std::string listName = kPathListFile;
+    if (RegisterDroppedFiles(items, listName, first, kPicturesOnly, game.trace) != kListNotOpened) return true;
+    // The first registration of a fresh installation makes the folder.
+    if (!platform::CreateFolder("file")) {
+        shared::DiagnosticTrace(game.trace, "ディレクトリの作成に失敗しました。");
+        return false;
+    }
+    RegisterDroppedFiles(items, listName, first, kPicturesOnly, game.trace);
+    return true;
+}
+
+void ShowDroppedPicture(game::Game& game, const std::string& picture) {
+    gfx::Display& d = game.display;
+    d.SceneSurface.reset();
+    d.SceneSurface = gfx::LoadImageToSurface(d, picture, platform::MemoryPlacement::Video);
+    if (d.SceneSurface) {
+        const platform::Rect wash{24, 0, 240, 480};
+        gfx::BlendRect(*d.SceneSurface, &wash, 0xFF0000, 128, game.trace);
+        return;
+    }
+    d.SceneSurface = gfx::CreateOffscreenSurface(d, platform::MemoryPlacement::Video);
+    if (d.SceneSurface) {
+        gfx::FillSurfaceRect(*d.SceneSurface, nullptr, 0);
+    } else {
+        shared::DiagnosticTrace(game.trace, "WM_DROPFILES:サーフェイス①の読みこみに失敗");
+    }
+}
+
 void HandleDroppedFiles(game::Game& game, const std::vector<std::string>& dropped) {
     platform::FrontEnd& fe = game.frontEnd;
     fe.AcceptDrops(false);
     std::string first;
-    const std::string listName = kPathListFile;
-    bool registered = true;
-    if (RegisterDroppedFiles(dropped, listName, first, kPicturesOnly, game.trace) == kListNotOpened) {
-        // The first drop of a fresh installation makes the folder.
-        if (!platform::CreateFolder("file")) {
-            shared::DiagnosticTrace(game.trace, "ディレクトリの作成に失敗しました。");
-            registered = false;
-        } else {
-            RegisterDroppedFiles(dropped, listName, first, kPicturesOnly, game.trace);
-        }
-    }
-    gfx::Display& d = game.display;
-    if (registered && !first.empty()) {
-        d.SceneSurface.reset();
-        d.SceneSurface = gfx::LoadImageToSurface(d, first, platform::MemoryPlacement::Video);
-        if (d.SceneSurface) {
-            const platform::Rect wash{24, 0, 240, 480};
-            gfx::BlendRect(*d.SceneSurface, &wash, 0xFF0000, 128, game.trace);
-        } else {
-            d.SceneSurface = gfx::CreateOffscreenSurface(d, platform::MemoryPlacement::Video);
-            if (d.SceneSurface) {
-                gfx::FillSurfaceRect(*d.SceneSurface, nullptr, 0);
-            } else {
-                shared::DiagnosticTrace(game.trace, "WM_DROPFILES:サーフェイス①の読みこみに失敗");
-            }
-        }
-    }
+    if (RegisterPictures(game, dropped, first) && !first.empty()) ShowDroppedPicture(game, first);
     fe.AcceptDrops(true);
     ReloadPathList(game);
     fe.RaiseMainWindow();

@@ -43,6 +43,13 @@ void ScanFolder(const std::string& folder, shared::Trace& trace, const std::func
 int RegisterDroppedFiles(const std::vector<std::string>& dropped, const std::string& listName, std::string& first,
                          uint32_t options, shared::Trace& trace);
 
+// Registers items as a drop does, making file/ on a fresh installation;
+// false when nothing could be written. `first` as for RegisterDroppedFiles.
+bool RegisterPictures(game::Game& game, const std::vector<std::string>& items, std::string& first);
+// The picture as the file list's background with its blue wash, as a
+// dropped one is shown; black when it cannot be loaded.
+void ShowDroppedPicture(game::Game& game, const std::string& picture);
+
 // The window's drop handler: registers, shows the first dropped picture as
 // the background with its blue wash, and reloads the list view.
 void HandleDroppedFiles(game::Game& game, const std::vector<std::string>& dropped);

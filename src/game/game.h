@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -39,6 +40,9 @@ struct Shell {
     bool quitAsked = false;  // the quit question was asked in this turn of the loop
     bool logScenes = false;  // a developer's aid: each entered scene on standard error
     float lastFps = 60.0f;
+    // The first picture chosen in a file chooser, waiting for the picture
+    // list to be entered; empty when none waits.
+    std::string chosenPicture;
     shared::OptionFlags options;
 };
 

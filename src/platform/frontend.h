@@ -95,6 +95,19 @@ public:
 // True when the message was handled.
 using DialogProc = std::function<bool(DialogHost&, DialogMessage, int32_t id)>;
 
+// The desktop's file chooser: several files, or one folder. A filter with
+// no MIME type shows every file.
+struct ChooserFilter {
+    std::string name;
+    std::vector<std::string> mimeTypes;
+};
+struct FileChooser {
+    enum class Kind : uint8_t { Files, Folder };
+    Kind kind = Kind::Files;
+    std::string title;
+    std::vector<ChooserFilter> filters;  // the first one is in force at first
+};
+
 enum class MessageButtons : uint8_t { Ok, OkCancel };
 enum class MessageAnswer : uint8_t { Ok, Cancel };
 
@@ -151,6 +164,10 @@ public:
     // Runs a modal dialog, owned by the main window, until its procedure
     // ends it; returns the value handed to EndDialog.
     virtual int32_t DialogBox(const DialogTemplate& dialog, const DialogProc& procedure) = 0;
+    // Shows the file chooser, modal to the main window, until the player
+    // picks (true, with the absolute paths in chosen) or cancels (false).
+    // No frame runs meanwhile.
+    virtual bool ChooseFiles(const FileChooser& chooser, std::vector<std::string>& chosen) = 0;
     // Opens a local file in the desktop's browser; false when none opened.
     virtual bool OpenInBrowser(const std::string& absolutePath) = 0;
 

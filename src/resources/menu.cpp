@@ -37,6 +37,8 @@ const platform::Menu& MainMenu() {
                              Separator(),
                              Item(kCmdLetsPanel, "Let'sパネル(&P)\tCtr+P"),
                              Item(kCmdPanelLineUp, "パネルの編成(&L)\tCtr+L"),
+                             Item(kCmdRegisterPictures, "画像の登録…(&R)\tCtr+R"),
+                             Item(kCmdRegisterFolder, "フォルダの登録…(&D)\tCtr+D"),
                              Item(kCmdPanelHistory, "パネルの過去(&S)\tCtr+S"),
                              Item(kCmdPanelRules, "パネルの掟(&O)\tCtr+O"),
                              Separator(),
@@ -57,6 +59,7 @@ const std::vector<platform::Accelerator>& AcceleratorTable() {
         {"L", true, false, kCmdPanelLineUp}, {"M", true, false, kCmdSelect},
         {"O", true, false, kCmdPanelRules},  {"P", true, false, kCmdLetsPanel},
         {"S", true, false, kCmdPanelHistory}, {"T", true, false, kCmdTitle},
+        {"R", true, false, kCmdRegisterPictures}, {"D", true, false, kCmdRegisterFolder},
         {"Return", false, true, kCmdSwitchScreen},
     };
     return table;

@@ -27,6 +27,15 @@ void EndDemo(game::Game& game) {
 
 }  // namespace
 
+void PlayerActed(game::Game& game) {
+    IdleDemo& demo = game.scenes.idleDemo;
+    demo.IdleSince = 0;
+    if (demo.IdleDemoActive == 0) return;
+    EndDemo(game);
+    demo.DemoRunning = 0;
+    demo.DemoStep = 0;
+}
+
 void RunIdleTiming(game::Game& game) {
     IdleDemo& demo = game.scenes.idleDemo;
     const uint32_t now = game.frameClock.ms;
@@ -41,9 +50,7 @@ void RunIdleTiming(game::Game& game) {
     }
     if (demo.IdleDemoActive == 0) return;
     if (game.input.ButtonState != 0) {
-        EndDemo(game);
-        demo.DemoRunning = 0;
-        demo.DemoStep = 0;
+        PlayerActed(game);
         return;
     }
     const SceneId next = RunIdleDemo(game, game.shell.CurrentScene, game.input.PointerPos, game.input.ButtonState);

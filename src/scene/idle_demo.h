@@ -20,6 +20,11 @@ namespace scene {
 // overwrite the pointer, the button and the current scene.
 void RunIdleTiming(game::Game& game);
 
+// A real press, or an answer given in a window of the game's own (a file
+// chooser): a running demonstration ends and the title's wait starts over,
+// so none begins the moment a long stay in the chooser is over.
+void PlayerActed(game::Game& game);
+
 // One frame of the demonstration for scene s: the scene to use this frame,
 // or Quit when the demonstration has finished.
 shared::SceneId RunIdleDemo(game::Game& game, shared::SceneId s, shared::Point& pointer, uint16_t& buttons);

@@ -153,4 +153,49 @@ TEST(Replay, DropLinesGoThroughTheDesktopsDecoding) {
               (std::vector<std::string>{dir.Path("my pics/a b.jpg"), other + "/c.bmp"}));
 }
 
+// A choose line answers the next chooser the player opens, through the same
+// path as the desktop's answer: paths from here made absolute, only what
+// that kind of chooser can hand back, and a cancel that leaves no trace.
+TEST(Replay, ChooseLinesAnswerTheChooserThePlayerOpens) {
+    app::ReplayScript bad;
+    std::string error;
+    EXPECT_FALSE(app::ParseReplayScript("0 choose\n", bad, error));
+    EXPECT_EQ(error, "line 1: choose takes one or more paths, or cancel");
+
+    testing_support::GameDir dir;
+    std::filesystem::create_directory("my pics");
+    drop_fixtures::WriteJpeg(dir.Path("my pics/a b.jpg"), 64, 48, 0, 0, 255);
+    drop_fixtures::Touch("album/c.bmp");
+    drop_fixtures::Touch("album/deeper/d.jpg");
+    const std::string text =
+        "dialog ok -effects\n"
+        "0 choose cancel\n"
+        "100 key Ctrl+R\n"
+        "200 shot cancelled\n"
+        // A folder cannot be picked in the file chooser.
+        "300 choose album\n"
+        "300 menu 画像の登録…\n"
+        "400 choose \"my pics/a b.jpg\" album/c.bmp\n"
+        "500 menu 画像の登録…\n"
+        "600 shot chosen\n"
+        // Nor a file in the folder chooser: the folder after it is taken.
+        "700 choose album/c.bmp ./album/deeper/\n"
+        "700 key Ctrl+D\n"
+        "until 800\n";
+    app::ReplayScript s;
+    ASSERT_TRUE(app::ParseReplayScript(text, s, error)) << error;
+    ASSERT_EQ(app::RunReplay(s, dir.Path("."), error), 0) << error;
+    EXPECT_EQ(drop_fixtures::Records("file/PathList.ini"),
+              (std::vector<std::string>{dir.Path("my pics/a b.jpg"), dir.Path("album/c.bmp"),
+                                        dir.Path("album/deeper/d.jpg")}));
+    cairo_surface_t* chosen = cairo_image_surface_create_from_png(dir.Path("chosen.png").c_str());
+    ASSERT_EQ(cairo_surface_status(chosen), CAIRO_STATUS_SUCCESS);
+    cairo_surface_flush(chosen);
+    const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(chosen) +
+                                                        300 * cairo_image_surface_get_stride(chosen));
+    EXPECT_GT(row[620] & 0xFF, 200u) << "the first chosen picture is the list's background";
+    EXPECT_LT((row[620] >> 16) & 0xFF, 40u);
+    cairo_surface_destroy(chosen);
+}
+
 }  // namespace

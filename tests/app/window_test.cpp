@@ -194,11 +194,12 @@ TEST(PopupMenu, GameMenuWithTheOtherThreeAfterTheRules) {
     for (const auto& item : popup.items) texts.push_back(item.kind == platform::MenuItem::Kind::Separator ? "-" : item.text);
     const std::vector<std::string> expected = {
         "タイトル(&T)\tCtr+T", "セレクト画面(&M)\tCtr+M", "-", "Let'sパネル(&P)\tCtr+P", "パネルの編成(&L)\tCtr+L",
-        "パネルの過去(&S)\tCtr+S", "パネルの掟(&O)\tCtr+O", "表示", "オプション", "ヘルプ", "-", "終了(&X)\tESC"};
+        "画像の登録…(&R)\tCtr+R", "フォルダの登録…(&D)\tCtr+D", "パネルの過去(&S)\tCtr+S", "パネルの掟(&O)\tCtr+O",
+        "表示", "オプション", "ヘルプ", "-", "終了(&X)\tESC"};
     EXPECT_EQ(texts, expected);
-    EXPECT_EQ(popup.items[8].items.size(), 4u);
+    EXPECT_EQ(popup.items[10].items.size(), 4u);
     // The menu bar is not changed by it.
-    EXPECT_EQ(r::MainMenu().popups[0].items.size(), 9u);
+    EXPECT_EQ(r::MainMenu().popups[0].items.size(), 11u);
 }
 
 TEST(PopupMenu, TheChoiceNeverReachesTheGameAsAClick) {

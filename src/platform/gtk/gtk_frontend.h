@@ -40,6 +40,7 @@ public:
     MessageAnswer MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons) override;
     int32_t TrackPopupMenu(const MenuItem& popup, Point at) override;
     int32_t DialogBox(const DialogTemplate& dialog, const DialogProc& procedure) override;
+    bool ChooseFiles(const FileChooser& chooser, std::vector<std::string>& chosen) override;
     bool OpenInBrowser(const std::string& absolutePath) override;
     bool PollEvent(WindowEvent& out) override;
     void WaitEvent() override;

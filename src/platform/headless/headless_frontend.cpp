@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/drop_uri.h"
+#include "platform/folder_search.h"
 
 namespace platform {
 
@@ -184,6 +185,25 @@ int32_t HeadlessFrontEnd::DialogBox(const DialogTemplate& dialog, const DialogPr
     // it; the close box always ends it.
     if (!host.Ended()) procedure(host, DialogMessage::Close, 0);
     return host.Result();
+}
+
+bool HeadlessFrontEnd::ChooseFiles(const FileChooser& chooser, std::vector<std::string>& chosen) {
+    choosers_.push_back(chooser);
+    if (chooserAnswers_.empty()) return false;
+    const std::vector<std::string> picked = std::move(chooserAnswers_.front());
+    chooserAnswers_.pop_front();
+    chosen.clear();
+    for (const std::string& path : picked) {
+        const EntryKind kind = KindOfPath(path);
+        const bool folder = kind == EntryKind::Folder || kind == EntryKind::LinkedFolder;
+        if (chooser.kind == FileChooser::Kind::Folder) {
+            if (!folder) continue;
+            chosen.push_back(path);
+            break;
+        }
+        if (!folder && kind != EntryKind::Missing) chosen.push_back(path);
+    }
+    return !chosen.empty();
 }
 
 bool HeadlessFrontEnd::OpenInBrowser(const std::string& absolutePath) {

@@ -46,6 +46,7 @@ public:
     MessageAnswer MessageBox(const std::string& text, const std::string& caption, MessageButtons buttons) override;
     int32_t TrackPopupMenu(const MenuItem& popup, Point at) override;
     int32_t DialogBox(const DialogTemplate& dialog, const DialogProc& procedure) override;
+    bool ChooseFiles(const FileChooser& chooser, std::vector<std::string>& chosen) override;
     bool OpenInBrowser(const std::string& absolutePath) override;
     bool PollEvent(WindowEvent& out) override;
     // Nothing else can queue an event, so waiting only lets virtual time
@@ -85,6 +86,13 @@ public:
         bool endWithClose = false;
     };
     void QueueDialogAnswer(DialogAnswer answer) { dialogAnswers_.push_back(std::move(answer)); }
+    // How the player answers the next file chooser that opens: the items
+    // picked, or none for a cancel. Only what the desktop's chooser of
+    // that kind can hand back is handed back: existing files other than
+    // folders from the file chooser, one folder from the folder chooser;
+    // with nothing left the chooser is cancelled. Unscripted choosers are
+    // cancelled.
+    void QueueChooserAnswer(std::vector<std::string> picked) { chooserAnswers_.push_back(std::move(picked)); }
     void FailBrowser(bool fail) { failBrowser_ = fail; }
     void SetWindowFormat(PixelFormat f) { windowFormat_ = f; }
     void FailWindowCreation(bool fail) { failWindow_ = fail; }
@@ -112,6 +120,8 @@ public:
     const std::vector<MenuItem>& PopupsShown() const { return popups_; }
     const std::vector<std::string>& DialogsShown() const { return dialogs_; }
     const std::vector<std::string>& BrowserOpened() const { return browsed_; }
+    // Each file chooser opened, as the game asked for it.
+    const std::vector<FileChooser>& ChoosersShown() const { return choosers_; }
     const Menu* MenuBar() const { return menuBar_ ? &*menuBar_ : nullptr; }
     const std::vector<Accelerator>& Accelerators() const { return accelerators_; }
     size_t IconBytes() const { return iconBytes_; }
@@ -152,6 +162,8 @@ private:
     std::deque<DialogAnswer> dialogAnswers_;
     std::vector<std::string> dialogs_;
     std::vector<std::string> browsed_;
+    std::deque<std::vector<std::string>> chooserAnswers_;
+    std::vector<FileChooser> choosers_;
     bool failBrowser_ = false;
     uint32_t movesTopLeft_ = 0;
 };
