@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,16 @@ TEST_F(AtlasTest, DigitsKeepClearOfTheirCellEdges) {
     }
 }
 
+// Let's! leads the menu word; set smaller than the kana after it, it keeps
+// clear of the edges of its two cells instead of running into them.
+TEST_F(AtlasTest, LetsKeepsRoomInsideItsCells) {
+    ASSERT_TRUE(atlas.Valid());
+    EXPECT_EQ(atlas.DrawnIn(288, 0, 291, 32), 0) << "left";
+    EXPECT_EQ(atlas.DrawnIn(349, 0, 352, 32), 0) << "right";
+    EXPECT_EQ(atlas.DrawnIn(288, 0, 352, 3), 0) << "top";
+    EXPECT_EQ(atlas.DrawnIn(288, 29, 352, 32), 0) << "bottom";
+}
+
 // Words that the wave lifts cell by cell keep each glyph inside its own
 // 32-pixel strip: no row is drawn on both sides of a strip boundary, or a
 // glyph would be torn apart as its strips hop.
@@ -171,27 +182,67 @@ TEST_F(AtlasTest, CondensedKanaStandFullHeight) {
     }
 }
 
-// The options screen is this tile laid 20 by 15 without the key: a true
-// black field (which is what black means there) with a figure bright
-// enough to see.
-TEST_F(AtlasTest, OptionsTileIsABrightFigureOnBlack) {
+// Relative luminance of an sRGB colour, 0 to 1, as contrast ratios use it.
+double Luminance(Rgb c) {
+    auto linear = [](uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double Luma(Rgb c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+
+// The value below which the given share of the values lies.
+double Percentile(std::vector<double> v, double share) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(share * static_cast<double>(v.size() - 1))];
+}
+
+// The options screen is this tile laid 20 by 15 without the key: a calm,
+// dark night with the sleeping figure and a few small stars, so that the
+// option words, their marks and the white frame-rate text read over every
+// part of it.
+TEST_F(AtlasTest, OptionsTileIsACalmNightTheWordsReadOver) {
     ASSERT_TRUE(atlas.Valid());
-    int black = 0, lit = 0;
-    double litBrightness = 0;
+    std::vector<double> luma, luminance;
+    int black = 0;
     for (int y = 448; y < 480; ++y) {
         for (int x = 608; x < 640; ++x) {
             const Rgb c = atlas.At(x, y);
-            if (c == Rgb{0, 0, 0}) {
-                ++black;
-                continue;
-            }
-            ++lit;
-            litBrightness += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+            black += c == Rgb{0, 0, 0};
+            luma.push_back(Luma(c));
+            luminance.push_back(Luminance(c));
         }
     }
-    EXPECT_GE(black, 32 * 32 / 2);
-    EXPECT_GE(lit, 32 * 32 / 5);
-    EXPECT_GE(litBrightness / std::max(lit, 1), 110.0);
+    double mean = 0, spread = 0;
+    for (double l : luma) mean += l / static_cast<double>(luma.size());
+    for (double l : luma) spread += (l - mean) * (l - mean) / static_cast<double>(luma.size());
+    EXPECT_LE(std::sqrt(spread), 40.0);
+    const auto bright = std::count_if(luma.begin(), luma.end(), [](double l) { return l > 128; });
+    EXPECT_LE(static_cast<double>(bright), 0.05 * 32 * 32);
+    // Still a night, and still a figure in it.
+    EXPECT_GE(black, 32 * 32 / 3);
+    EXPECT_GE(32 * 32 - black, 32 * 32 / 5);
+
+    // The words' fill (their bright orange body, not the rim) against the
+    // brightest twentieth of the tile.
+    const double tile = Percentile(luminance, 0.95);
+    struct Word {
+        const char* name;
+        int l, t, r, b;
+    };
+    const Word words[] = {{"切替エフェクト", 320, 448, 448, 480}, {"FPS", 352, 416, 448, 448},
+                          {"SE", 576, 416, 640, 448},           {"サウンド", 512, 416, 576, 448},
+                          {"戻る", 448, 32, 512, 64}};
+    for (const Word& w : words) {
+        SCOPED_TRACE(w.name);
+        std::vector<double> fill;
+        for (int y = w.t; y < w.b; ++y)
+            for (int x = w.l; x < w.r; ++x)
+                if (atlas.At(x, y).r >= 200) fill.push_back(Luminance(atlas.At(x, y)));
+        ASSERT_GT(fill.size(), 100u);
+        EXPECT_GE((Percentile(fill, 0.05) + 0.05) / (tile + 0.05), 4.5);
+    }
 }
 
 // Cells of the words, one glyph (or two squeezed kana) each: every one must

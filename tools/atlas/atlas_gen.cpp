@@ -70,6 +70,8 @@ std::vector<Pixel> CutOut(cairo_surface_t* sheet) {
             // is copied without the key, and its black is meant.
             const bool unkeyed = x >= kUnkeyedTile.x && y >= kUnkeyedTile.y;
             if (!unkeyed && p.r < 8 && p.g < 8 && p.b < 8) p = {28, 16, 12, 255};
+            // A dim pixel of the tile that lands on the key is meant as black.
+            if (unkeyed && p.r == kKeyR && p.g == kKeyG && p.b == kKeyB) p = {0, 0, 0, 255};
         }
     }
     return out;

@@ -230,28 +230,46 @@ void WalkingPoses(cairo_t* cr) {
 // without the colour key, so it is the whole look of that screen: on a black
 // night, Pomu asleep in the middle of each tile, and the four corners and
 // edge middles of the tile each holding a part of a star or a dot, which
-// meet across the tiles into whole stars on a diagonal lattice. The figure
-// is lit but soft-coloured, so the option words still read over it.
+// meet across the tiles into whole stars on a diagonal lattice. Everything
+// is kept dim, Pomu only lit by the night and the stars small, so that the
+// option words, their marks, a balloon and the white frame-rate text read
+// over any part of it.
 void OptionTile(cairo_t* cr) {
     const double x = 608, y = 448;
     InPiece(cr, {x, y, 32, 32}, [&] {
         cairo_rectangle(cr, x, y, 32, 32);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_fill(cr);
-        for (auto [dx, dy] : {std::pair{0.0, 0.0}, std::pair{32.0, 0.0}, std::pair{0.0, 32.0}, std::pair{32.0, 32.0}})
-            Sparkle(cr, x + dx, y + dy, 6.0, {255, 228, 120});
-        for (auto [dx, dy] : {std::pair{16.0, 0.0}, std::pair{16.0, 32.0}, std::pair{0.0, 16.0}, std::pair{32.0, 16.0}}) {
-            cairo_arc(cr, x + dx, y + dy, 1.5, 0, 2 * M_PI);
-            SetRgb(cr, {150, 190, 255});
-            cairo_fill(cr);
-        }
-        for (auto [dx, dy] : {std::pair{7.0, 24.5}, std::pair{25.5, 8.0}}) {
-            cairo_arc(cr, x + dx, y + dy, 0.8, 0, 2 * M_PI);
-            SetRgb(cr, {200, 180, 255});
-            cairo_fill(cr);
-        }
+        // Pomu at a fifth of its daylight colours: the same figure, in the dark.
+        cairo_push_group(cr);
         Pomu(cr, {.cx = x + 16, .cy = y + 17.0, .scale = 0.84, .squash = 0.35, .eyes = Eyes::Closed,
                   .leafTilt = -0.2});
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.18);
+        auto star = [&](double sx, double sy, double r, Rgb c) {
+            cairo_move_to(cr, sx, sy - r);
+            cairo_curve_to(cr, sx + r * 0.12, sy - r * 0.12, sx + r * 0.12, sy - r * 0.12, sx + r, sy);
+            cairo_curve_to(cr, sx + r * 0.12, sy + r * 0.12, sx + r * 0.12, sy + r * 0.12, sx, sy + r);
+            cairo_curve_to(cr, sx - r * 0.12, sy + r * 0.12, sx - r * 0.12, sy + r * 0.12, sx - r, sy);
+            cairo_curve_to(cr, sx - r * 0.12, sy - r * 0.12, sx - r * 0.12, sy - r * 0.12, sx, sy - r);
+            cairo_close_path(cr);
+            SetRgb(cr, c);
+            cairo_fill(cr);
+        };
+        for (auto [dx, dy] : {std::pair{0.0, 0.0}, std::pair{32.0, 0.0}, std::pair{0.0, 32.0}, std::pair{32.0, 32.0}}) {
+            star(x + dx, y + dy, 5.4, Scale(kStar, 0.42));
+            star(x + dx, y + dy, 3.4, Mix(kStar, kWhite, 0.3));
+        }
+        for (auto [dx, dy] : {std::pair{16.0, 0.0}, std::pair{16.0, 32.0}, std::pair{0.0, 16.0}, std::pair{32.0, 16.0}}) {
+            cairo_arc(cr, x + dx, y + dy, 1.2, 0, 2 * M_PI);
+            SetRgb(cr, Scale(kSkyBlue, 0.45));
+            cairo_fill(cr);
+        }
+        for (auto [dx, dy] : {std::pair{6.0, 25.0}, std::pair{26.0, 7.0}}) {
+            cairo_arc(cr, x + dx, y + dy, 0.7, 0, 2 * M_PI);
+            SetRgb(cr, Scale(kWing, 0.4));
+            cairo_fill(cr);
+        }
     });
 }
 

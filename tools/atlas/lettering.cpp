@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <sstream>
 #include <vector>
 
 namespace atlas {
@@ -53,6 +54,77 @@ bool HasKanji(const std::string& text) {
         p = g_utf8_next_char(p);
     }
     return false;
+}
+
+// Paints the letters traced by `path` in a cell: the rim with its shadow,
+// the bevel, the body filled with the style's gradient, and the gloss.
+// `pen` widens every line of the path by that much either side first (for
+// letters traced as strokes); `closed` fills the path's inside as well (for
+// glyph outlines). The gradient runs from letterTop to letterBottom.
+void PaintLetters(cairo_t* cr, Box cell, cairo_path_t* path, const LetterStyle& style, double pen, bool closed,
+                  double letterTop, double letterBottom) {
+    const double grow = style.body + style.outline + pen;
+    const double cx = cell.x + cell.w / 2;
+    auto inkIn = [&](double halfWidth) {
+        cairo_set_line_width(cr, 2 * halfWidth);
+        if (closed) {
+            cairo_stroke_preserve(cr);
+            cairo_fill(cr);
+        } else {
+            cairo_stroke(cr);
+        }
+    };
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+
+    // Rim, with a heavier lower right edge so the letters stand off the picture.
+    for (auto [dx, dy] : {std::pair{0.45 * style.outline, 0.65 * style.outline}, std::pair{0.0, 0.0}}) {
+        cairo_save(cr);
+        cairo_translate(cr, dx, dy);
+        cairo_append_path(cr, path);
+        cairo_restore(cr);
+        SetRgb(cr, style.ink);
+        inkIn(grow);
+    }
+
+    if (style.bevel > 0) {
+        cairo_append_path(cr, path);
+        SetRgb(cr, style.bevelColour);
+        inkIn(style.body + style.bevel + pen);
+    }
+
+    // The letter body, used as a mask for the fill and its gloss.
+    cairo_push_group(cr);
+    cairo_append_path(cr, path);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    inkIn(style.body + pen);
+    cairo_pattern_t* body = cairo_pop_group(cr);
+    cairo_pattern_t* fill = FillPattern(style, letterTop, letterBottom);
+    cairo_set_source(cr, fill);
+    cairo_mask(cr, body);
+    cairo_pattern_destroy(fill);
+
+    if (style.gloss > 0) {
+        cairo_push_group(cr);
+        const double mid = letterTop + (letterBottom - letterTop) * 0.42;
+        cairo_move_to(cr, cell.x - 2, cell.y - 2);
+        cairo_line_to(cr, cell.right() + 2, cell.y - 2);
+        cairo_line_to(cr, cell.right() + 2, mid - 2);
+        cairo_curve_to(cr, cx + 6, mid + 1.5, cx - 6, mid - 3, cell.x - 2, mid + 1);
+        cairo_close_path(cr);
+        cairo_pattern_t* sheen = cairo_pattern_create_linear(0, letterTop, 0, mid + 2);
+        cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, style.gloss);
+        cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, style.gloss * 0.35);
+        cairo_set_source(cr, sheen);
+        cairo_fill(cr);
+        cairo_pattern_destroy(sheen);
+        cairo_pattern_t* gloss = cairo_pop_group(cr);
+        cairo_set_source(cr, gloss);
+        cairo_mask(cr, body);
+        cairo_pattern_destroy(gloss);
+    }
+    cairo_pattern_destroy(body);
 }
 
 // lean: 0 centred, 1 against the right edge, -1 against the left edge.
@@ -135,66 +207,8 @@ void DrawOneCell(cairo_t* cr, Box cell, const std::string& text, const LetterSty
     }
     cairo_path_t* path = cairo_copy_path(cr);
     cairo_new_path(cr);
-
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-
-    // Rim, with a heavier lower right edge so the letters stand off the picture.
-    for (auto [dx, dy] : {std::pair{0.45 * style.outline, 0.65 * style.outline}, std::pair{0.0, 0.0}}) {
-        cairo_save(cr);
-        cairo_translate(cr, dx, dy);
-        cairo_append_path(cr, path);
-        cairo_restore(cr);
-        cairo_set_line_width(cr, 2 * grow);
-        SetRgb(cr, style.ink);
-        cairo_stroke_preserve(cr);
-        cairo_fill(cr);
-    }
-
-    if (style.bevel > 0) {
-        cairo_append_path(cr, path);
-        cairo_set_line_width(cr, 2 * style.body + 2 * style.bevel);
-        SetRgb(cr, style.bevelColour);
-        cairo_stroke_preserve(cr);
-        cairo_fill(cr);
-    }
-
-    // The letter body, used as a mask for the fill and its gloss.
-    cairo_push_group(cr);
-    cairo_append_path(cr, path);
-    cairo_set_line_width(cr, 2 * style.body);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_stroke_preserve(cr);
-    cairo_fill(cr);
-    cairo_pattern_t* body = cairo_pop_group(cr);
-
     const double letterTop = ty + ref.y * sy - style.body, letterBottom = ty + (ref.y + ref.h) * sy + style.body;
-    cairo_pattern_t* fill = FillPattern(style, letterTop, letterBottom);
-    cairo_set_source(cr, fill);
-    cairo_mask(cr, body);
-    cairo_pattern_destroy(fill);
-
-    if (style.gloss > 0) {
-        cairo_push_group(cr);
-        const double mid = letterTop + (letterBottom - letterTop) * 0.42;
-        cairo_move_to(cr, cell.x - 2, cell.y - 2);
-        cairo_line_to(cr, cell.right() + 2, cell.y - 2);
-        cairo_line_to(cr, cell.right() + 2, mid - 2);
-        cairo_curve_to(cr, cx + 6, mid + 1.5, cx - 6, mid - 3, cell.x - 2, mid + 1);
-        cairo_close_path(cr);
-        cairo_pattern_t* sheen = cairo_pattern_create_linear(0, letterTop, 0, mid + 2);
-        cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, style.gloss);
-        cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, style.gloss * 0.35);
-        cairo_set_source(cr, sheen);
-        cairo_fill(cr);
-        cairo_pattern_destroy(sheen);
-        cairo_pattern_t* gloss = cairo_pop_group(cr);
-        cairo_set_source(cr, gloss);
-        cairo_mask(cr, body);
-        cairo_pattern_destroy(gloss);
-    }
-    cairo_pattern_destroy(body);
+    PaintLetters(cr, cell, path, style, 0, true, letterTop, letterBottom);
     cairo_path_destroy(path);
     cairo_restore(cr);
 }
@@ -250,6 +264,58 @@ LetterStyle DigitStyle() {
 
 void DrawCell(cairo_t* cr, Box cell, const std::string& text, const LetterStyle& style, double squeeze, int lean) {
     DrawOneCell(cr, cell, text, style, squeeze, lean);
+}
+
+namespace {
+
+// Traces a pen letter's strokes into the current path, mapping its 0..1 box
+// onto (x, y, w, h).
+void TracePen(cairo_t* cr, const char* path, double x, double y, double w, double h) {
+    std::istringstream in(path);
+    char op = 0;
+    while (in >> op) {
+        double a = 0, b = 0, c = 0, d = 0;
+        if (op == 'M' && in >> a >> b) cairo_move_to(cr, x + a * w, y + b * h);
+        if (op == 'L' && in >> a >> b) cairo_line_to(cr, x + a * w, y + b * h);
+        if (op == 'Q' && in >> a >> b >> c >> d) {
+            // A quadratic curve, as the cubic cairo draws.
+            double px = 0, py = 0;
+            cairo_get_current_point(cr, &px, &py);
+            const double qx = x + a * w, qy = y + b * h, ex = x + c * w, ey = y + d * h;
+            cairo_curve_to(cr, px + (qx - px) * 2 / 3, py + (qy - py) * 2 / 3, ex + (qx - ex) * 2 / 3,
+                           ey + (qy - ey) * 2 / 3, ex, ey);
+        }
+    }
+}
+
+}  // namespace
+
+void DrawPenCell(cairo_t* cr, Box cell, const std::vector<PenGlyph>& glyphs, const LetterStyle& style, double pen,
+                 double gap, int lean) {
+    const double grow = style.body + style.outline + pen;
+    const double shadow = 0.45 * style.outline;
+    const double top = cell.y + grow + 0.4, height = cell.h - 2 * grow - 0.65 * style.outline - 1.0;
+    double width = gap * static_cast<double>(glyphs.size() - 1);
+    for (const PenGlyph& g : glyphs) width += g.width;
+    double left = cell.x + (cell.w - shadow - width) / 2;
+    if (lean > 0) left = cell.right() - grow - shadow - 1.0 - width;
+    if (lean < 0) left = cell.x + grow + 0.5;
+
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, cell.x, cell.y, cell.w, cell.h);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    for (const PenGlyph& g : glyphs) {
+        const double h = height * g.height;
+        TracePen(cr, g.path, left, top + height - h, g.width, h);
+        left += g.width + gap;
+    }
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_new_path(cr);
+    PaintLetters(cr, cell, path, style, pen, false, top - style.body - pen, top + height + style.body + pen);
+    cairo_path_destroy(path);
+    cairo_restore(cr);
 }
 
 void DrawPlate(cairo_t* cr, Box cell, const std::string& text, bool lit) {

@@ -60,6 +60,24 @@ void DrawCells(cairo_t* cr, double x, double y, const std::vector<std::string>& 
 // One cell on its own; lean 0 centres it, 1 pushes it right, -1 left.
 void DrawCell(cairo_t* cr, Box cell, const std::string& text, const LetterStyle& style, double squeeze, int lean);
 
+// A letter drawn as pen strokes, for kana that must share a cell and so
+// are designed for a narrow box rather than squeezed from the font. `path`
+// traces the strokes over the letter's box, 0..1 across and 0..1 down:
+// "M x y" starts a stroke, "L x y" draws a line, "Q cx cy x y" a curve.
+// The box is `width` pixels wide and `height` of the full letter height
+// tall, standing on the baseline (small kana are lower).
+struct PenGlyph {
+    const char* path;
+    double width;
+    double height = 1;
+};
+
+// Draws pen letters side by side in one cell, `gap` pixels between their
+// boxes, with strokes `pen` pixels either side of the traced line and the
+// style's body, rim, fill and gloss round them; lean as for DrawCell.
+void DrawPenCell(cairo_t* cr, Box cell, const std::vector<PenGlyph>& glyphs, const LetterStyle& style, double pen,
+                 double gap, int lean);
+
 // A small metal plate with the word pressed into it (the option marks);
 // `lit` gives the brighter plate.
 void DrawPlate(cairo_t* cr, Box cell, const std::string& text, bool lit);
