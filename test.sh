@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit, scene, fuzz-corpus and
 # end-to-end (under Xvfb with openbox), then the unit tests once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors here;
+# the game and its tests are also built (not run) with the flags Debian
+# builds packages with.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
 bash "$here/scripts/setup.sh"
 
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOMURU_WERROR=ON >/dev/null
 ninja -C "$here/build"
 
 # A private X display with a window manager for the end-to-end tests. At
@@ -32,7 +34,9 @@ sleep 0.5
 export DISPLAY="$display" NO_AT_BRIDGE=1 GDK_BACKEND=x11 SDL_AUDIODRIVER=dummy
 (cd "$here/build" && ctest --output-on-failure -j "$jobs")
 
-cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPOMURU_SANITIZE=ON \
+bash "$here/scripts/build-matrix.sh" --debian-flags-build-only
+
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPOMURU_SANITIZE=ON -DPOMURU_WERROR=ON \
   -DPOMURU_BENCH=OFF -DPOMURU_RUN_DIR="$here/build-asan/run" >/dev/null
 ninja -C "$here/build-asan" pomuru_tests pomuru_model_tests leak_probe $(cd "$here/build-asan" && ninja -t targets all | grep -o '^[a-z_]*_fuzz_replay' | sort -u)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$here/tests/lsan.supp":print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

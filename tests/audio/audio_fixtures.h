@@ -38,8 +38,19 @@ inline void Be32(Bytes& out, uint32_t v) {
     Be16(out, v >> 16);
     Be16(out, v & 0xFFFF);
 }
-inline void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-inline void Append(Bytes& out, const char* text) { out.insert(out.end(), text, text + std::strlen(text)); }
+// Grown and copied by hand: GCC 12 at -O3 misreads a range insert into a
+// vector that has to reallocate as writing past its end
+// (-Wstringop-overflow), although the insert is sound.
+inline void Append(Bytes& out, const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    const size_t at = out.size();
+    out.resize(at + size);
+    std::memcpy(out.data() + at, data, size);
+}
+inline void Append(Bytes& out, const Bytes& more) { Append(out, more.data(), more.size()); }
+inline void Append(Bytes& out, const char* text) {
+    Append(out, reinterpret_cast<const uint8_t*>(text), std::strlen(text));
+}
 
 // One chunk: id, size, body and the pad byte an odd body needs.
 inline Bytes Chunk(const char* id, const Bytes& body) {

@@ -3,7 +3,9 @@
 # installed game needs; the desktop entry and the metainfo validate; the
 # installed game, started from another folder, plays its own music from the
 # installed data folder and keeps the player's files in the XDG data folder;
-# the Debian package builds, holds the same tree and its dependencies resolve.
+# the Debian package builds, holds the same tree with the program in
+# /usr/games, is hardened and stripped, passes lintian, and its dependencies
+# resolve.
 set -euo pipefail
 build="$1"
 source="$2"
@@ -14,11 +16,13 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=org.pomurupanel.PomuruPanel
+component=org.pomurupanel.pomurupanel
 expected=(
   bin/pomuru-panel
   share/pomuru-panel/MIDI/bgm.mid share/pomuru-panel/MIDI/bgm_.mid
-  "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
-  share/doc/pomuru-panel/copyright share/doc/pomuru-panel/README.md
+  "share/applications/$id.desktop" "share/metainfo/$component.metainfo.xml"
+  share/doc/pomuru-panel/copyright share/doc/pomuru-panel/README.md share/doc/pomuru-panel/changelog.gz
+  share/man/man6/pomuru-panel.6.gz share/man/ja/man6/pomuru-panel.6.gz
 )
 for clip in "$source"/assets/Sound/*.wav; do expected+=("share/pomuru-panel/Sound/$(basename "$clip")"); done
 for size in 16 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
@@ -32,8 +36,19 @@ for size in 16 32 48 64 128 256; do
   identify -format '%w %h\n' "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -qx "$size $size" \
     || { echo "icon $size is not $size pixels"; exit 1; }
 done
+# The help page stays where the game opens it; the documentation links to it.
+[[ "$(readlink -f "$prefix/share/doc/pomuru-panel/POMURU_HELP.html")" == "$(readlink -f "$prefix/share/pomuru-panel/POMURU_HELP.html")" ]] \
+  || { echo "share/doc/pomuru-panel/POMURU_HELP.html does not lead to the help page"; exit 1; }
+for page in share/man/man6/pomuru-panel.6.gz share/man/ja/man6/pomuru-panel.6.gz; do
+  warnings="$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/$page" 2>&1 >/dev/null)"
+  [[ -z "$warnings" ]] || { echo "$page: $warnings"; exit 1; }
+done
 desktop-file-validate "$prefix/share/applications/$id.desktop"
-appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null
+grep -qx "Exec=$prefix/bin/pomuru-panel" "$prefix/share/applications/$id.desktop" \
+  || { echo "the desktop entry does not start the installed program"; exit 1; }
+validation="$(appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$component.metainfo.xml" 2>&1)" \
+  || { echo "$validation"; exit 1; }
+[[ "$validation" == *"Validation was successful." ]] || { echo "$validation"; exit 1; }
 
 # The installed game from another folder, the music on the disk driver.
 elsewhere="$work/elsewhere"
@@ -69,8 +84,24 @@ pkg="$work/pkg"
 mkdir -p "$pkg"
 (cd "$build" && cpack -G DEB -B "$pkg" >/dev/null)
 deb="$(ls "$pkg"/*.deb)"
-dpkg-deb -c "$deb" | awk '{ print $NF }' | grep -v '/$' | sed 's|^\./usr/||' | sort >"$work/in-deb"
-(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/in-install"
-diff "$work/in-install" "$work/in-deb" || { echo "the package and the install differ"; exit 1; }
+# dpkg-deb shows a link as "name -> target": keep the name.
+dpkg-deb -c "$deb" | sed 's/ -> .*//' | awk '{ print $NF }' | grep -v '/$' | sed 's|^\./usr/||' | sort >"$work/in-deb"
+(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||; s|^bin/|games/|' | sort) >"$work/in-install"
+diff "$work/in-install" "$work/in-deb" || { echo "the package and the install differ (bin/ read as games/)"; exit 1; }
+unpacked="$work/unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+grep -qx 'Exec=/usr/games/pomuru-panel' "$unpacked/usr/share/applications/$id.desktop" \
+  || { echo "the package's desktop entry does not start /usr/games/pomuru-panel"; exit 1; }
+# Debian 12's own start files carry no control-flow note, so that one check
+# cannot pass for any program built here.
+hardening-check --nocfprotection "$unpacked/usr/games/pomuru-panel"
+# No error and no warning; of the information tags, only those the README
+# explains may stay.
+lintian -I --pedantic "$deb" >"$work/lintian" 2>&1 || true
+grep -v '^running with root privileges' "$work/lintian" | grep -v '^$' >"$work/lintian-tags" || true
+allowed='^I: pomuru-panel: package-contains-documentation-outside-usr-share-doc \[usr/share/pomuru-panel/POMURU_HELP.html\]$'
+if grep -v -E "$allowed" "$work/lintian-tags" | grep -q .; then
+  echo "lintian on the package:"; cat "$work/lintian-tags"; exit 1
+fi
 apt-get install --simulate -q "$deb" >"$work/apt" 2>&1 || { cat "$work/apt"; exit 1; }
 echo "install tree, validators, installed run and package: all fine"
