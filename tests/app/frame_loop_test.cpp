@@ -264,7 +264,6 @@ using shared::SceneId;
 // Start-up opens the sound device and starts the menu music when the music
 // option is on; with it off the song is loaded but silent.
 TEST(StartUp, MenuMusicPlaysFromTheStartWhenTheOptionIsOn) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(POMURU_SOURCE_DIR "/assets");
     for (bool musicOn : {true, false}) {

@@ -374,7 +374,6 @@ namespace {
 
 // With the game's own clips and a sound device: which requests load a clip.
 TEST(MenuCommands, VoiceClipsOfTheCommandsAndASilentEscape) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(POMURU_SOURCE_DIR "/assets");
     {

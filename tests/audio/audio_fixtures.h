@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "support/scoped_env.h"
 
 namespace audio_fixtures {
 
@@ -215,11 +216,11 @@ struct StereoFrame {
 // faster than real time yet leaves the test time to act between buffers.
 class DiskOutput {
 public:
-    explicit DiskOutput(const char* delayMs = "1") : file_(dir_.File("output.raw")) {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", delayMs, 1);
-    }
+    explicit DiskOutput(const char* delayMs = "1")
+        : file_(dir_.File("output.raw")),
+          driver_("SDL_AUDIODRIVER", "disk"),
+          output_("SDL_DISKAUDIOFILE", file_.c_str()),
+          delay_("SDL_DISKAUDIODELAY", delayMs) {}
 
     // Every frame written, once the device has closed.
     std::vector<StereoFrame> Frames() const {
@@ -234,6 +235,7 @@ public:
 private:
     TempDir dir_;
     std::string file_;
+    testing_support::ScopedEnv driver_, output_, delay_;
 };
 
 // Waits (boundedly) until the mixer has passed frame; false on time-out.

@@ -216,7 +216,7 @@ TEST(MusicWithoutSoundFont, TheGameGoesOnSilent) {
 
 TEST(MusicWithoutDevice, TheGameGoesOnSilent) {
     TempDir dir;
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const testing_support::ScopedEnv noDevice("SDL_AUDIODRIVER", "no-such-driver");
     shared::Trace trace;
     trace.echo = false;
     shared::OptionFlags options;

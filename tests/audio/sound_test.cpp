@@ -239,7 +239,7 @@ TEST_F(SoundOnDisk, EveryClipTheGameShipsLoads) {
 
 TEST(SoundWithoutDevice, EveryOperationDoesNothing) {
     TempDir dir;
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const testing_support::ScopedEnv noDevice("SDL_AUDIODRIVER", "no-such-driver");
     shared::Trace trace;
     trace.echo = false;
     shared::OptionFlags options;

@@ -31,7 +31,6 @@ bool BalloonShown(const platform::Surface& s, shared::Point at, uint16_t size, u
 // The options screen, reached from the main menu.
 struct OptionFixture : ::testing::Test {
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_TRUE(g.Start());
         // Scene changes are instant in these tests.
         g.game.shell.options.screenEffects = false;

@@ -92,7 +92,6 @@ void PutRecord(std::vector<uint8_t>& file, int across, int down, uint16_t time, 
 // the first and the second page.
 struct ScoreFixture : ::testing::Test {
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<uint8_t> file(files::kScoreFileSize, 0);
         PutRecord(file, 3, 3, 0x45, "cat.jpg");
         PutRecord(file, 4, 10, 0x120, "dog.bmp");

@@ -45,7 +45,6 @@ std::vector<int32_t> ColumnsThatDiffer(const platform::Surface& a, const platfor
 // clock stopped, the picture's path in both places the play scene keeps it.
 struct GameClearFixture : ::testing::Test {
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         testing_support::WriteBytes("sky.bmp", testing_support::FlatBmp(64, 48, 40, 120, 200));
         ASSERT_TRUE(g.Start());
         // Scene changes are instant in these tests.

@@ -204,7 +204,7 @@ public:
     static constexpr shared::Point kAway{630, 300};
 
     audio_fixtures::DiskOutput out_;
-    testing_support::HeadlessGame g;
+    testing_support::HeadlessGame g{0, testing_support::kDriverAsChosen};
     bool lastClick = false;
     std::string lastVoice;  // the clip loaded into slot 2 in the last frame
     std::string lastSlot1;  // the clip loaded into slot 1 in the last frame

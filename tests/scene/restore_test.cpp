@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -286,6 +287,9 @@ TEST_F(Twins, ClearSceneWritesTheSameRecordAgainAndKeepsHiscore) {
     Rest({200, 200});
     const std::string before = testing_support::ReadBytes("file/score.ini");
     ASSERT_EQ(before.size(), 25480u);
+    // Held open, the old file keeps its inode number from being reused
+    // by the file that replaces it.
+    std::ifstream held("file/score.ini", std::ios::binary);
     struct stat old{};
     ASSERT_EQ(::stat("file/score.ini", &old), 0);
     ExpectLostScreenKeepsThePicture(SceneId::GameClear);

@@ -4,16 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/frame_loop.h"
 #include "app/window.h"
 #include "game/game.h"
 #include "platform/headless/headless_frontend.h"
+#include "support/scoped_env.h"
 
 namespace testing_support {
 
+// The driver a test that picks its own sound output (the disk driver) passes
+// to keep it.
+inline constexpr const char* kDriverAsChosen = nullptr;
+
 struct HeadlessGame {
-    explicit HeadlessGame(uint32_t seed = 0) : fe(1000000, seed), game(fe) { game.trace.echo = false; }
+    // The game opens SDL's silent dummy device, whatever sound device the
+    // machine has or lacks, unless the test has chosen the driver itself.
+    explicit HeadlessGame(uint32_t seed = 0, const char* audioDriver = "dummy") : fe(1000000, seed), game(fe) {
+        if (audioDriver) driver_.emplace("SDL_AUDIODRIVER", audioDriver);
+        game.trace.echo = false;
+    }
 
     bool Start() {
         if (!app::StartUp(game)) return false;
@@ -37,6 +48,10 @@ struct HeadlessGame {
         return frames;
     }
 
+private:
+    std::optional<ScopedEnv> driver_;
+
+public:
     platform::HeadlessFrontEnd fe;
     game::Game game;
 };
