@@ -100,12 +100,16 @@ Rect CropRegion(const ListPanel& panel, const Rect& f) {
         static_cast<int32_t>(static_cast<float>(s.right) - kx * static_cast<float>(d.right - f.right)),
         static_cast<int32_t>(static_cast<float>(s.bottom) - ky * static_cast<float>(d.bottom - f.bottom)),
     };
-    // Where the frame reaches past the shown picture, the region runs to
-    // the picture's edge.
-    if (f.left < d.left) region.left = 0;
-    if (f.top < d.top) region.top = 0;
-    if (f.right > d.right) region.right = gfx::kScreenWidth;
-    if (f.bottom > d.bottom) region.bottom = gfx::kScreenHeight;
+    // Where the frame reaches past the shown picture, the region keeps the
+    // frame's size (at most the whole picture) and is moved back onto the
+    // picture: cutting it at the edges would leave it empty or inverted
+    // once the frame lies wholly beside a zoomed-out picture.
+    const int32_t width = std::clamp(region.Width(), 1, gfx::kScreenWidth);
+    const int32_t height = std::clamp(region.Height(), 1, gfx::kScreenHeight);
+    region.left = std::clamp(region.left, 0, gfx::kScreenWidth - width);
+    region.top = std::clamp(region.top, 0, gfx::kScreenHeight - height);
+    region.right = region.left + width;
+    region.bottom = region.top + height;
     return region;
 }
 

@@ -67,6 +67,32 @@ TEST_F(GameSelectTest, CropRegionFollowsZoomAndFrame) {
     EXPECT_EQ(puzzle::CropRegion(panel, {351, 64, 527, 240}), (Rect{145, 54, 492, 423}));
 }
 
+// Past the shown picture the region keeps the frame's size, at most the
+// whole picture, and is moved onto the picture rather than cut.
+TEST_F(GameSelectTest, CropRegionPastThePictureIsMovedNotCut) {
+    struct Case {
+        int32_t zoom;
+        Rect frame;
+        Rect region;
+    } cases[] = {
+        // Hanging off the left of the whole picture: mapped (-122, -14, 356, 491).
+        {456, {277, 64, 453, 240}, {0, 0, 478, 480}},
+        // A 16 by 3 frame dragged low, then zoomed out until the picture
+        // (385, 114, 494, 191) is small: the frame lies wholly below it.
+        {560, {351, 195, 527, 236}, {0, 224, 640, 480}},
+        // The same frame wholly right of and above a zoomed-out picture.
+        {560, {500, 40, 600, 81}, {53, 0, 640, 256}},
+    };
+    for (const Case& c : cases) {
+        files::ListPanel panel;
+        panel.PreviewZoom = c.zoom;
+        const Rect region = puzzle::CropRegion(panel, c.frame);
+        EXPECT_EQ(region, c.region) << c.frame.left << "," << c.frame.top << " at zoom " << c.zoom;
+        EXPECT_LT(region.left, region.right);
+        EXPECT_LT(region.top, region.bottom);
+    }
+}
+
 TEST_F(GameSelectTest, PieceCountsShapeTheFrameByTheCountsPlusOne) {
     struct Case {
         uint8_t counts;
