@@ -87,7 +87,7 @@ void PressOrRelease(game::Game& game, FileListState& st) {
         if (panel.ListSubstate != kListIdle) return;
         if (Inside(p, kPreviewButton)) {
             Tick(game);
-            panel.PreviewOn ^= 1;
+            TogglePreview(game);
         }
         if (Inside(p, kDeleteButton)) {
             Tick(game);

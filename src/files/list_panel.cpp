@@ -336,6 +336,12 @@ void RefreshPreview(game::Game& game) {
     RestorePreview(game, view.PreviewPath);
 }
 
+void TogglePreview(game::Game& game) {
+    ListPanel& panel = game.files.panel;
+    panel.PreviewOn = panel.PreviewOn ? 0 : 1;
+    RefreshPreview(game);
+}
+
 void SelectionRefresh(game::Game& game) {
     if (game.files.panel.ListSubstate != kListRefresh) return;
     if (game.files.pathList.PathCount < kNameSlots) WrapCursor(game.files.pathList);

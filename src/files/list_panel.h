@@ -93,6 +93,9 @@ uint32_t ListBarIndex(int32_t px, uint32_t pathCount);
 // Reads the selection's stored path into PreviewPath and shows it (black
 // when its file is gone); nothing while the preview is off.
 void RefreshPreview(game::Game& game);
+// The preview button: off, or on again showing the selection as it is
+// now, which may have moved while the preview was off.
+void TogglePreview(game::Game& game);
 // A pending refresh (ListSubstate 11) at the start of a frame.
 void SelectionRefresh(game::Game& game);
 // The end of a knob, wheel, list-bar or random drag: the preview follows.

@@ -222,7 +222,7 @@ void PressControls(game::Game& game) {
     if (pressed()) return;
     if (PointInRect(p, files::kPreviewButton)) {
         Tick(game);
-        panel.PreviewOn = panel.PreviewOn ? 0 : 1;
+        files::TogglePreview(game);
     }
 }
 

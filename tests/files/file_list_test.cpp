@@ -125,6 +125,21 @@ TEST_F(FileListFixture, AWheelNotchTowardsThePlayerMovesDown) {
     EXPECT_EQ(g.game.files.panel.PreviewSource, pictures[1]) << "the preview follows at once";
 }
 
+TEST_F(FileListFixture, ThePreviewTurnedBackOnShowsTheSelection) {
+    constexpr Point kPreviewButton{344, 306};
+    Click(kPreviewButton);
+    ASSERT_EQ(g.game.files.panel.PreviewOn, 0u);
+    Click(kDown);
+    g.Frame();
+    Click(kDown);
+    g.Frame();
+    ASSERT_EQ(Selected(), 2u);
+    EXPECT_EQ(g.game.files.panel.PreviewSource, pictures[0]) << "no preview loads while it is off";
+    Click(kPreviewButton);
+    EXPECT_EQ(g.game.files.panel.PreviewOn, 1u);
+    EXPECT_EQ(g.game.files.panel.PreviewSource, pictures[2]);
+}
+
 TEST_F(FileListFixture, DeletingTheLastOfThreeSelectsTheFirst) {
     Click(kDown);
     g.Frame();

@@ -290,6 +290,17 @@ TEST_F(GameSelectTest, StyleBoxesFrameModeAndPreviewButton) {
     EXPECT_EQ(panel().PreviewOn, 1u);
     EXPECT_NE(platform::RgbAt(Screen(), 440, 150), (platform::Rgb{0, 0, 0}));
 
+    // Steps made while the preview is off show once it is on again.
+    Click(340, 306);
+    Click(254, 218);
+    Frame();
+    Click(254, 218);
+    Frame();
+    ASSERT_EQ(files::SelectedPathIndex(view()), 2u);
+    EXPECT_EQ(panel().PreviewSource, paths[0]);
+    Click(340, 306);
+    EXPECT_EQ(panel().PreviewSource, paths[2]);
+
     // In picture mode the crop frame is not drawn; in frame mode it is.
     const Point onFrame{351, 150};
     const platform::Rgb picture = platform::RgbAt(Screen(), onFrame.x, onFrame.y);
