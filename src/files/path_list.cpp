@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "files/picture_file.h"
 #include "platform/file_ops.h"
 
 namespace files {
@@ -75,12 +76,8 @@ uint32_t SelectedPathIndex(const PathListView& view) {
 }
 
 bool StoredFileName(const std::string& path, std::string& name) {
-    name.clear();
-    if (path.empty()) return false;
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return false;
-    name = std::filesystem::path(path).filename().string();
-    return true;
+    name = RegisteredPictureName(path);
+    return !name.empty();
 }
 
 bool ReloadPathList(PathListView& view, std::string& selection) {

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
+#include "files/picture_file.h"
 #include "platform/file_ops.h"
 #include "shared/utf8.h"
 
@@ -53,11 +52,7 @@ bool ClearBeatsRecord(uint16_t stored, uint16_t clock) {
 }
 
 std::string ScoreNameOf(const std::string& picturePath) {
-    std::error_code ec;
-    const std::filesystem::path path(picturePath);
-    if (picturePath.empty() || !std::filesystem::exists(path, ec) || ec) return {};
-    const std::string name = path.filename().string();
-    return std::string(shared::Utf8Cut(name, kNameLimit));
+    return std::string(shared::Utf8Cut(RegisteredPictureName(picturePath), kNameLimit));
 }
 
 void StoreClearBytes(std::vector<uint8_t>& file, size_t index, uint16_t clock, std::string_view name) {

@@ -2,10 +2,9 @@
 // the puzzle's picture and tints it; the falling blocks bring it in.
 #include "puzzle/game_clear.h"
 
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
+#include "files/picture_file.h"
 #include "files/score_file.h"
 #include "game/game.h"
 #include "gfx/balloon.h"
@@ -30,11 +29,7 @@ shared::Rect DigitCell(uint32_t digit) {
 }
 
 // The file name as the file system has it; empty once the picture is gone.
-std::string ReportedName(const std::string& path) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec) || ec) return {};
-    return std::filesystem::path(path).filename().string();
-}
+std::string ReportedName(const std::string& path) { return files::RegisteredPictureName(path); }
 
 // ---------------------------------------------------------------- entry
 

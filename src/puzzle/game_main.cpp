@@ -3,12 +3,12 @@
 // the low one, so that the phase's own work waits while a slide animates.
 #include "puzzle/game_main.h"
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "files/picture_file.h"
 #include "game/game.h"
 #include "gfx/balloon.h"
 #include "gfx/draw.h"
@@ -49,10 +49,7 @@ void balloon(game::Game& game, uint8_t columns, uint8_t lines, uint8_t side, std
 
 // The name as the file system reports it, or nothing for a missing file.
 std::string pictureName(const std::string& path) {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error)) return {};
-    const std::string name = std::filesystem::path(path).filename().string();
-    return std::string(shared::Utf8Cut(name, 127));
+    return std::string(shared::Utf8Cut(files::RegisteredPictureName(path), 127));
 }
 
 void layWashes(game::Game& game) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "files/picture_file.h"
+#include "files/score_file.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -191,6 +193,35 @@ TEST(PathList, MissingPictureKeepsItsBlankRowAndItsPlace) {
     EXPECT_EQ(out, paths[1]) << "the stored path is handed back even when the file is gone";
     EXPECT_FALSE(files::ReadPathEntry(3, out));
     EXPECT_TRUE(out.empty());
+}
+
+// Every place that names a registered picture asks the same question; a
+// symbolic link counts by what it points to.
+TEST(RegisteredPicture, ALinkCountsByWhatItPointsTo) {
+    ScratchDir dir;
+    const std::string real = dir.Touch("real.jpg");
+    const std::filesystem::path pics = std::filesystem::path(real).parent_path();
+    const std::string linked = (pics / "linked.jpg").string(), dangling = (pics / "dangling.jpg").string();
+    std::filesystem::create_symlink(real, linked);
+    std::filesystem::create_symlink(pics / "nowhere.jpg", dangling);
+    const struct {
+        std::string path, name;
+    } cases[] = {{real, "real.jpg"}, {linked, "linked.jpg"}, {dangling, ""}, {(pics / "nowhere.jpg").string(), ""},
+                 {"", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(files::RegisteredPictureExists(c.path), !c.name.empty()) << c.path;
+        EXPECT_EQ(files::RegisteredPictureName(c.path), c.name) << c.path;
+        EXPECT_EQ(files::ScoreNameOf(c.path), c.name) << c.path;
+    }
+
+    WritePathList({real, dangling, linked});
+    PathListView view;
+    EXPECT_EQ(Reload(view), 3u);
+    EXPECT_EQ(view.NameCache[0], "real.jpg");
+    EXPECT_TRUE(view.NameCache[1].empty()) << "a dangling link shows no name";
+    EXPECT_EQ(view.NameCache[2], "linked.jpg");
+    std::string out;
+    EXPECT_FALSE(files::ReadPathEntry(1, out));
 }
 
 TEST(PathList, DamagedRecordsReadSafely) {
