@@ -9,6 +9,8 @@
 #include "app/window.h"
 #include "game/game.h"
 #include "platform/drop_uri.h"
+#include "platform/gamepad.h"
+#include "platform/keys.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/png.h"
 #include "resources/menu.h"
@@ -172,8 +174,20 @@ bool ParseLine(const std::vector<std::string>& w, ReplayScript& script, bool& se
             return error = "wheel takes a non-zero step count", false;
     } else if (cmd == "key") {
         c.kind = ReplayCommand::Kind::Key;
-        if (args != 1) return error = "key takes one key name", false;
+        platform::KeyEvent key;
+        if (args != 1 || !platform::ParseKeyName(w[2], key))
+            return error = "key takes one key name as the desktop names it (Return, space, Left, Shift+Right, R...)",
+                   false;
         c.text = w[2];
+    } else if (cmd == "pad") {
+        c.kind = ReplayCommand::Kind::Pad;
+        if (args != 1 || !platform::PadButtonKnown(w[2]))
+            return error = "pad takes one button (a, b, x, y, start, back, leftshoulder, rightshoulder, dpup...)", false;
+        c.text = w[2];
+    } else if (cmd == "stick") {
+        c.kind = ReplayCommand::Kind::Stick;
+        if (args != 2 || !number(2, -32768, 32767, c.x) || !number(3, -32768, 32767, c.y))
+            return error = "stick takes the left stick's x and y, -32768..32767", false;
     } else if (cmd == "drop") {
         c.kind = ReplayCommand::Kind::Drop;
         if (args == 0) return error = "drop takes one or more paths", false;
@@ -286,6 +300,7 @@ int RunReplay(const ReplayScript& script, const std::string& outDir, std::string
     const uint32_t start = fe.NowMs();
     size_t next = 0;
     bool releasePending = false;
+    std::vector<std::string> padReleases;
     std::vector<std::string> shots;
     int status = 0;
     while (!game.shell.quitPosted) {
@@ -311,6 +326,13 @@ int RunReplay(const ReplayScript& script, const std::string& outDir, std::string
                 }
                 break;
             case ReplayCommand::Kind::Key: fe.PressKey(c.text); break;
+            case ReplayCommand::Kind::Pad:
+                fe.PadButton(c.text, true);
+                padReleases.push_back(c.text);
+                break;
+            case ReplayCommand::Kind::Stick:
+                fe.PadStick(static_cast<int16_t>(c.x), static_cast<int16_t>(c.y));
+                break;
             case ReplayCommand::Kind::Menu: fe.ChooseMenuItem(c.command); break;
             case ReplayCommand::Kind::RightClick: fe.RightClick({c.x, c.y}, c.command); break;
             case ReplayCommand::Kind::Drop: fe.DropUris(DropUris(c.paths)); break;
@@ -335,6 +357,8 @@ int RunReplay(const ReplayScript& script, const std::string& outDir, std::string
             fe.ButtonUp();
             releasePending = false;
         }
+        for (const std::string& button : padReleases) fe.PadButton(button, false);
+        padReleases.clear();
         for (const std::string& name : shots) {
             const platform::Surface* frame = fe.LastFrame();
             const std::string path = outDir + "/" + name + ".png";

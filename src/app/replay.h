@@ -9,13 +9,13 @@ namespace app {
 
 struct ReplayCommand {
     enum class Kind : uint8_t {
-        Move, Down, Up, Click, Wheel, Key, Drop, Choose, Answer, Shot, Activate, Close, Menu, RightClick
+        Move, Down, Up, Click, Wheel, Key, Drop, Choose, Answer, Shot, Activate, Close, Menu, RightClick, Pad, Stick
     };
     uint32_t time = 0;  // virtual milliseconds after start-up
     Kind kind = Kind::Move;
-    int32_t x = 0, y = 0;  // Move, Click, RightClick; Wheel steps in x; Answer/Activate in x
+    int32_t x = 0, y = 0;  // Move, Click, RightClick, Stick; Wheel steps in x; Answer/Activate in x
     int32_t command = 0;   // Menu, RightClick (0: the popup is dismissed)
-    std::string text;      // Key name, Shot name
+    std::string text;      // Key name, pad button, Shot name
     std::vector<std::string> paths;  // Drop; Choose (none: cancel)
 };
 

@@ -35,7 +35,7 @@ void HandleWindowEvent(Game& game, const platform::WindowEvent& event) {
         break;
     case Kind::Key:
         // Shortcuts arrive as commands; Escape is the only key of its own.
-        if (event.text == "Escape") AskToQuit(game, false);
+        if (platform::KeyName(event.key) == "Escape") AskToQuit(game, false);
         break;
     case Kind::Command: MainWindowCommand(game, event.value); break;
     case Kind::RightButtonDown: ShowPopupMenu(game); break;

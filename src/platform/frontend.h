@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/surface.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ struct WindowEvent {
         Wheel,           // value: rotation, > 0 away from the player
         LeftButtonUp,
         RightButtonDown, // position in point
-        Key,             // text: key name ("F1", "Alt+Return", "Escape", ...)
+        Key,             // key: a key or a pad button
         Command,         // value: a menu item or accelerator's command id
         Drop,            // paths: every dropped item, in order
         Paint,
@@ -32,7 +33,7 @@ struct WindowEvent {
     Kind kind = Kind::Paint;
     int32_t value = 0;
     Point point;
-    std::string text;
+    KeyEvent key;
     std::vector<std::string> paths;
 };
 

@@ -27,16 +27,25 @@ TEST(ReplayScript, ParsesEveryCommand) {
         "700 shot title\n"
         "800 activate 0\n"
         "900 close\n"
+        "910 key Shift+plus\n"
+        "920 pad leftshoulder\n"
+        "930 stick -32768 32767\n"
         "until 1000\n";
     app::ReplayScript s;
     std::string error;
     ASSERT_TRUE(app::ParseReplayScript(text, s, error)) << error;
     EXPECT_EQ(s.seed, 42u);
     EXPECT_EQ(s.until, 1000u);
-    ASSERT_EQ(s.commands.size(), 12u);
+    ASSERT_EQ(s.commands.size(), 15u);
     EXPECT_EQ(s.commands[6].paths, (std::vector<std::string>{"/tmp/a b.jpg", "/tmp/c.bmp"}));
     EXPECT_EQ(s.commands[4].x, -2);
     EXPECT_EQ(s.commands[9].text, "title");
+    EXPECT_EQ(s.commands[12].text, "Shift+plus");
+    EXPECT_EQ(s.commands[13].kind, app::ReplayCommand::Kind::Pad);
+    EXPECT_EQ(s.commands[13].text, "leftshoulder");
+    EXPECT_EQ(s.commands[14].kind, app::ReplayCommand::Kind::Stick);
+    EXPECT_EQ(s.commands[14].x, -32768);
+    EXPECT_EQ(s.commands[14].y, 32767);
 }
 
 TEST(ReplayScript, RejectsBadLinesWithNumberAndReason) {
@@ -55,6 +64,13 @@ TEST(ReplayScript, RejectsBadLinesWithNumberAndReason) {
         {"0 wheel 0\n", "line 1: wheel takes a non-zero step count"},
         {"until 260\n# nothing but comments may follow\n2000 shot late\n", "line 3: until must be the last line"},
         {"until 10\nuntil 20\n", "line 2: until must be the last line"},
+        {"0 key Return\n5 key return\n",
+         "line 2: key takes one key name as the desktop names it (Return, space, Left, Shift+Right, R...)"},
+        {"0 key Ctrl+\n", "line 1: key takes one key name as the desktop names it (Return, space, Left, Shift+Right, R...)"},
+        {"0 pad z\n", "line 1: pad takes one button (a, b, x, y, start, back, leftshoulder, rightshoulder, dpup...)"},
+        {"0 pad\n", "line 1: pad takes one button (a, b, x, y, start, back, leftshoulder, rightshoulder, dpup...)"},
+        {"0 stick 40000 0\n", "line 1: stick takes the left stick's x and y, -32768..32767"},
+        {"0 stick 5\n", "line 1: stick takes the left stick's x and y, -32768..32767"},
     };
     for (const auto& c : cases) {
         app::ReplayScript s;

@@ -43,14 +43,18 @@ void OnDestroy(GtkWidget*, gpointer data) {
 }
 
 gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
+    Self(data)->NoteActive(true);
     PushSimple(Self(data), WindowEvent::Kind::Activate, 1);
     return FALSE;
 }
 
 gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
+    // Keys let go elsewhere send their release elsewhere.
+    Self(data)->ForgetHeldKeys();
     // The game's own menus and boxes take the focus without the player
     // leaving the game.
     if (Self(data)->OwnPopupOpen()) return FALSE;
+    Self(data)->NoteActive(false);
     PushSimple(Self(data), WindowEvent::Kind::Activate, 0);
     return FALSE;
 }
@@ -58,6 +62,7 @@ gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
 gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
     if ((event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) != 0) {
         const bool iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+        Self(data)->NoteActive(!iconified);
         PushSimple(Self(data), WindowEvent::Kind::Activate, iconified ? 0 : 1);
     }
     return FALSE;
@@ -65,6 +70,7 @@ gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
 
 gboolean OnMap(GtkWidget*, GdkEvent*, gpointer data) {
     // Without a window manager no focus ever arrives; a shown window plays.
+    Self(data)->NoteActive(true);
     PushSimple(Self(data), WindowEvent::Kind::Activate, 1);
     return FALSE;
 }
@@ -103,15 +109,31 @@ gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
     const char* name = gdk_keyval_name(gdk_keyval_to_upper(event->keyval));
     if (!name) return FALSE;
-    std::string text;
-    if ((event->state & GDK_CONTROL_MASK) != 0) text += "Ctrl+";
-    if ((event->state & GDK_MOD1_MASK) != 0) text += "Alt+";
-    if ((event->state & GDK_SHIFT_MASK) != 0) text += "Shift+";
-    text += name;
     WindowEvent e;
     e.kind = WindowEvent::Kind::Key;
-    e.text = text;
+    e.key.key = name;
+    e.key.ctrl = (event->state & GDK_CONTROL_MASK) != 0;
+    e.key.alt = (event->state & GDK_MOD1_MASK) != 0;
+    e.key.shift = (event->state & GDK_SHIFT_MASK) != 0;
+    e.key.repeat = Self(data)->KeyDown(event->hardware_keycode);
     Self(data)->Push(std::move(e));
+    // Shortcuts, mnemonics and the function keys go on to the window's
+    // own handling; the game's keys would otherwise move the focus about.
+    const bool functionKey = event->keyval >= GDK_KEY_F1 && event->keyval <= GDK_KEY_F35;
+    return !e.key.ctrl && !e.key.alt && !functionKey;
+}
+
+gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
+    Self(data)->KeyUp(event->hardware_keycode);
+    return FALSE;
+}
+
+gboolean OnGuardedKeyPress(GtkWidget*, GdkEventKey* event, gpointer guarded) {
+    return static_cast<std::set<uint16_t>*>(guarded)->count(event->hardware_keycode) != 0;
+}
+
+gboolean OnGuardedKeyRelease(GtkWidget*, GdkEventKey* event, gpointer guarded) {
+    static_cast<std::set<uint16_t>*>(guarded)->erase(event->hardware_keycode);
     return FALSE;
 }
 
@@ -256,6 +278,7 @@ void GtkFrontEnd::SizeForWindowMode() {
 
 bool GtkFrontEnd::CreateMainWindow(const std::string& title, const Menu& menu, std::span<const uint8_t> iconPng) {
     if (!gtk_init_check(nullptr, nullptr)) return false;
+    pads_ = std::make_unique<Gamepads>();
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
     gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
@@ -267,7 +290,8 @@ bool GtkFrontEnd::CreateMainWindow(const std::string& title, const Menu& menu, s
     gtk_widget_set_size_request(area_, kWidth, kHeight);
     gtk_widget_set_can_focus(area_, TRUE);
     gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                                     GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK);
+                                     GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |
+                                     GDK_KEY_RELEASE_MASK);
     gtk_box_pack_end(GTK_BOX(box_), area_, TRUE, TRUE, 0);
     g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
@@ -276,6 +300,7 @@ bool GtkFrontEnd::CreateMainWindow(const std::string& title, const Menu& menu, s
     g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
     g_signal_connect(window_, "map-event", G_CALLBACK(OnMap), this);
     g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
+    g_signal_connect(window_, "key-release-event", G_CALLBACK(OnKeyRelease), this);
     g_signal_connect(area_, "button-press-event", G_CALLBACK(OnButtonPress), this);
     g_signal_connect(area_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
     g_signal_connect(area_, "scroll-event", G_CALLBACK(OnScroll), this);
@@ -444,9 +469,17 @@ MessageAnswer GtkFrontEnd::MessageBox(const std::string& text, const std::string
     if (buttons == MessageButtons::OkCancel) gtk_dialog_add_button(GTK_DIALOG(dialog), "キャンセル", GTK_RESPONSE_CANCEL);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
     if (cursorHidden_ && area_ && gtk_widget_get_window(area_)) gdk_window_set_cursor(gtk_widget_get_window(area_), nullptr);
+    // A key still held from the game (the Return that pressed the quit
+    // button) goes on repeating into the box, and must not answer it.
+    std::set<uint16_t> guarded;
+    guarded.swap(heldKeys_);
+    g_signal_connect(dialog, "key-press-event", G_CALLBACK(OnGuardedKeyPress), &guarded);
+    g_signal_connect(dialog, "key-release-event", G_CALLBACK(OnGuardedKeyRelease), &guarded);
     ++modalDepth_;
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
     --modalDepth_;
+    // Still held afterwards, they stay repeats for the game as well.
+    heldKeys_.insert(guarded.begin(), guarded.end());
     gtk_widget_destroy(dialog);
     if (cursorHidden_) ShowSystemCursor(false);
     // Escape and the close button count as Cancel.
@@ -455,11 +488,28 @@ MessageAnswer GtkFrontEnd::MessageBox(const std::string& text, const std::string
 
 bool GtkFrontEnd::PollEvent(WindowEvent& out) {
     while (events_.empty() && g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+    if (events_.empty()) PollPads();
     if (events_.empty()) return false;
     out = std::move(events_.front());
     events_.pop_front();
     return true;
 }
+
+void GtkFrontEnd::PollPads() {
+    if (!pads_) return;
+    std::vector<KeyEvent> keys;
+    // A paused game hears nothing of the pads, nor later of what was
+    // pressed meanwhile.
+    pads_->Poll(NowMs(), keys, active_);
+    for (KeyEvent& key : keys) {
+        WindowEvent e;
+        e.kind = WindowEvent::Kind::Key;
+        e.key = std::move(key);
+        Push(std::move(e));
+    }
+}
+
+bool GtkFrontEnd::KeyDown(uint16_t keycode) { return !heldKeys_.insert(keycode).second; }
 
 void GtkFrontEnd::WaitEvent() {
     if (events_.empty()) g_main_context_iteration(nullptr, TRUE);

@@ -4,10 +4,13 @@
 #include <gtk/gtk.h>
 
 #include <deque>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/frontend.h"
+#include "platform/gamepad.h"
 
 namespace platform {
 
@@ -48,6 +51,11 @@ public:
     // Signal handlers reach the object through these.
     void Push(WindowEvent event) { events_.push_back(std::move(event)); }
     void NoteButtonPress() { pressedSincePoll_ = true; }
+    // True when the key was already down: the desktop's auto-repeat.
+    bool KeyDown(uint16_t keycode);
+    void KeyUp(uint16_t keycode) { heldKeys_.erase(keycode); }
+    void ForgetHeldKeys() { heldKeys_.clear(); }
+    void NoteActive(bool active) { active_ = active; }
     void Paint(cairo_t* cr, int width, int height);
     void PaintNow();
     GtkWidget* Area() const { return area_; }
@@ -71,6 +79,7 @@ private:
     bool QueryPointer(double& x, double& y, GdkModifierType& mask) const;
     bool WindowManagerRuns() const;
     void SizeForWindowMode();
+    void PollPads();
 
     GtkWidget* window_ = nullptr;
     GtkWidget* box_ = nullptr;
@@ -85,6 +94,9 @@ private:
     cairo_surface_t* image_ = nullptr;
     std::deque<WindowEvent> events_;
     bool pressedSincePoll_ = false;
+    std::set<uint16_t> heldKeys_;
+    bool active_ = false;
+    std::unique_ptr<Gamepads> pads_;
     bool cursorHidden_ = false;
     bool fullScreen_ = false;
     // Paint statistics for measuring the real painted rate.

@@ -112,18 +112,55 @@ void HeadlessFrontEnd::SetMenuBar(const Menu* menu) {
     }
 }
 
-void HeadlessFrontEnd::PressKey(const std::string& name) {
+void HeadlessFrontEnd::PressKey(const std::string& name, bool repeat) {
     WindowEvent e;
     e.kind = WindowEvent::Kind::Key;
-    e.text = name;
+    // A test may send a name the desktop never gives; it arrives as it is.
+    if (!ParseKeyName(name, e.key)) e.key.key = name;
+    e.key.repeat = repeat;
     for (const Accelerator& a : accelerators_) {
         if (AcceleratorName(a) != name) continue;
         e.kind = WindowEvent::Kind::Command;
         e.value = a.command;
-        e.text.clear();
+        e.key = {};
         break;
     }
     events_.push_back(std::move(e));
+}
+
+bool HeadlessFrontEnd::PlugPad() {
+    if (!pads_) pads_ = std::make_unique<Gamepads>();
+    if (!pad_) pad_ = std::make_unique<VirtualPad>();
+    // The pad is opened before any of its buttons can be pressed.
+    PollPads();
+    return pad_->Attached() && pads_->OpenCount() > 0;
+}
+
+void HeadlessFrontEnd::UnplugPad() {
+    pad_.reset();
+    PollPads();
+}
+
+bool HeadlessFrontEnd::PadButton(std::string_view name, bool down) {
+    if (!pad_ && !PlugPad()) return false;
+    return pad_->SetButton(name, down);
+}
+
+void HeadlessFrontEnd::PadStick(int16_t x, int16_t y) {
+    if (!pad_ && !PlugPad()) return;
+    pad_->SetStick(x, y);
+}
+
+void HeadlessFrontEnd::PollPads() {
+    if (!pads_) return;
+    std::vector<KeyEvent> keys;
+    pads_->Poll(now_, keys);
+    for (KeyEvent& key : keys) {
+        WindowEvent e;
+        e.kind = WindowEvent::Kind::Key;
+        e.key = std::move(key);
+        events_.push_back(std::move(e));
+    }
 }
 
 bool HeadlessFrontEnd::ChooseMenuItem(int32_t command) {
@@ -245,6 +282,7 @@ void HeadlessFrontEnd::DropUris(const std::vector<std::string>& uris) {
 }
 
 bool HeadlessFrontEnd::PollEvent(WindowEvent& out) {
+    if (events_.empty()) PollPads();
     if (events_.empty()) return false;
     out = std::move(events_.front());
     events_.pop_front();

@@ -4,11 +4,13 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/frontend.h"
+#include "platform/gamepad.h"
 
 namespace platform {
 
@@ -68,8 +70,15 @@ public:
     void DropUris(const std::vector<std::string>& uris);
     void QueueAnswer(MessageAnswer answer) { answers_.push_back(answer); }
     // A key press: a shortcut of the loaded table becomes its command, as
-    // the desktop's accelerators do; any other key arrives as a key.
-    void PressKey(const std::string& name);
+    // the desktop's accelerators do; any other key arrives as a key. A
+    // repeat is the desktop's auto-repeat of a held key.
+    void PressKey(const std::string& name, bool repeat = false);
+    // A pad through SDL, as a device is: a virtual one plugged in (on first
+    // use), its buttons and its left stick, read when events are polled.
+    bool PlugPad();
+    void UnplugPad();
+    bool PadButton(std::string_view name, bool down);
+    void PadStick(int16_t x, int16_t y);
     // The player picks an item of the menu bar; nothing happens without a
     // menu bar (full screen) or when the bar has no such item.
     bool ChooseMenuItem(int32_t command);
@@ -166,6 +175,11 @@ private:
     std::vector<FileChooser> choosers_;
     bool failBrowser_ = false;
     uint32_t movesTopLeft_ = 0;
+    // The pads outlive the virtual pad, which they must see unplugged.
+    std::unique_ptr<Gamepads> pads_;
+    std::unique_ptr<VirtualPad> pad_;
+
+    void PollPads();
 };
 
 }  // namespace platform
