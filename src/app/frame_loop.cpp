@@ -11,6 +11,7 @@
 #include "files/score_file.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/key_map.h"
 #include "resources/icon.h"
 #include "resources/menu.h"
 #include "scene/dispatch.h"
@@ -168,6 +169,7 @@ SceneId RunFrame(Game& game, int pollButton) {
     if (pollButton != 0) game.input.ButtonState = game.frontEnd.PollLeftButton();
     if (shell.LeftButtonEnabled == 0) game.input.ButtonState = 0;
     game.input.PointerPos = game::ReadPointer(game.frontEnd, game.input.PointerPos);
+    game::ApplyKeys(game, scene::SceneRowFor(shell.CurrentScene).keys);
     scene::RunIdleTiming(game);
 
     shell.TransitionBusy = 0;
@@ -193,7 +195,7 @@ SceneId RunFrame(Game& game, int pollButton) {
     gfx::Display& d = game.display;
     if (d.BackBuffer) {
         game::DrawPointerSprite(game.frontEnd, game.frameClock, game.input.PointerPos, *d.BackBuffer,
-                          d.AtlasSurface.get());
+                                d.AtlasSurface.get(), game.input.keys.at);
     }
     if (shell.options.frameRate) gfx::DrawFpsCounter(game.text, d, shell.lastFps);
     if (gfx::PresentFrame(d, shell.DisplayMode) == 0) {

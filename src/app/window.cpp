@@ -7,6 +7,7 @@
 #include "files/score_file.h"
 #include "game/game.h"
 #include "game/input.h"
+#include "game/key_map.h"
 
 namespace app {
 
@@ -36,6 +37,7 @@ void HandleWindowEvent(Game& game, const platform::WindowEvent& event) {
     case Kind::Key:
         // Shortcuts arrive as commands; Escape is the only key of its own.
         if (platform::KeyName(event.key) == "Escape") AskToQuit(game, false);
+        game::QueueKey(game.input, event.key);
         break;
     case Kind::Command: MainWindowCommand(game, event.value); break;
     case Kind::RightButtonDown: ShowPopupMenu(game); break;

@@ -25,6 +25,20 @@ constexpr Rect kClearAllButton{384, 432, 470, 464};
 constexpr Rect kBackButton{544, 432, 608, 464};
 constexpr Rect kListWash{24, 0, 240, 480};
 
+// Sixteen entries at a time, as sixteen steps of the wheel.
+game::Gesture PageUp(const game::Game&) { return {game::Gesture::Kind::Wheel, {}, {}, 16}; }
+game::Gesture PageDown(const game::Game&) { return {game::Gesture::Kind::Wheel, {}, {}, -16}; }
+
+constexpr game::KeyBinding kFileListKeys[] = {
+    {.key = "Up", .at = game::Centre(kUpButton), .repeats = true},
+    {.key = "Down", .at = game::Centre(kDownButton), .repeats = true},
+    {.key = "Page_Up", .gesture = PageUp, .repeats = true},
+    {.key = "Page_Down", .gesture = PageDown, .repeats = true},
+    {.key = "Delete", .at = game::Centre(kDeleteButton)},
+    {.key = "P", .at = game::Centre(kPreviewButton)},
+    {.key = "BackSpace", .at = game::Centre(kBackButton)},
+};
+
 // The dwell hints wait for half a second of stillness and vanish after
 // about four.
 constexpr uint8_t kDwellShown = 30;
@@ -274,6 +288,7 @@ const scene::SceneRow kFileListScene = {
     .enter = FileListEnter,
     .tick = FileListTick,
     .restore = FileListRestore,
+    .keys = kFileListKeys,
 };
 
 }  // namespace files

@@ -30,9 +30,10 @@ uint8_t WheelCounter(Input& input, uint8_t command) {
 }
 
 void DrawPointerSprite(platform::FrontEnd& frontEnd, const FrameClock& clock, platform::Point previous,
-                       platform::Surface& backBuffer, const platform::Surface* atlas) {
+                       platform::Surface& backBuffer, const platform::Surface* atlas,
+                       std::optional<platform::Point> keysPointer) {
     if (!atlas) return;
-    platform::Point p = ReadPointer(frontEnd, previous);
+    platform::Point p = keysPointer ? *keysPointer : ReadPointer(frontEnd, previous);
     p.x = std::min(p.x, 640);
     p.y = std::min(p.y, 480);
 

@@ -48,6 +48,28 @@ constexpr Rect kTileCell{608, 448, 640, 480};
 constexpr Rect kMarkOn{448, 416, 480, 448};
 constexpr Rect kMarkOff{480, 416, 512, 448};
 
+// The switches and back in screen order, top to bottom.
+constexpr std::array<Rect, 5> kButtonsDownTheScreen = {kRows[0].hit, kRows[1].hit, kRows[2].hit, kRows[3].hit,
+                                                       kBackHit};
+
+game::Gesture HighlightDown(const game::Game& game) {
+    return game::MoveHighlight(kButtonsDownTheScreen, game.input.PointerPos, +1);
+}
+game::Gesture HighlightUp(const game::Game& game) {
+    return game::MoveHighlight(kButtonsDownTheScreen, game.input.PointerPos, -1);
+}
+game::Gesture PressHighlighted(const game::Game& game) {
+    return game::PressHighlighted(kButtonsDownTheScreen, game.input.PointerPos);
+}
+
+constexpr game::KeyBinding kOptionKeys[] = {
+    {.key = "Down", .gesture = HighlightDown, .repeats = true},
+    {.key = "Up", .gesture = HighlightUp, .repeats = true},
+    {.key = "Return", .gesture = PressHighlighted},
+    {.key = "space", .gesture = PressHighlighted},
+    {.key = "BackSpace", .at = game::Centre(kBackHit)},
+};
+
 bool& FlagOf(shared::OptionFlags& options, Switch option) {
     switch (option) {
     case Switch::ScreenEffects: return options.screenEffects;
@@ -185,6 +207,7 @@ const scene::SceneRow kOptionScene = {
     .tick = OptionTick,
     .restore = OptionRestore,
     .keepsBackground = true,
+    .keys = kOptionKeys,
 };
 
 }  // namespace menus

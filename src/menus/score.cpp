@@ -40,6 +40,29 @@ constexpr Button kNext{{520, 352, 584, 384}, {32, 192, 96, 224}, 150};
 constexpr Button kBack{{520, 416, 584, 448}, {448, 32, 512, 64}, 300};
 constexpr Rect kTable{0, 0, 520, 480};
 
+// The buttons in screen order, top to bottom.
+constexpr std::array<Rect, 4> kButtonsDownTheScreen = {kClearAll.hit, kPrevious.hit, kNext.hit, kBack.hit};
+
+game::Gesture HighlightDown(const game::Game& game) {
+    return game::MoveHighlight(kButtonsDownTheScreen, game.input.PointerPos, +1);
+}
+game::Gesture HighlightUp(const game::Game& game) {
+    return game::MoveHighlight(kButtonsDownTheScreen, game.input.PointerPos, -1);
+}
+game::Gesture PressHighlighted(const game::Game& game) {
+    return game::PressHighlighted(kButtonsDownTheScreen, game.input.PointerPos);
+}
+
+constexpr game::KeyBinding kScoreKeys[] = {
+    {.key = "Down", .gesture = HighlightDown, .repeats = true},
+    {.key = "Up", .gesture = HighlightUp, .repeats = true},
+    {.key = "Return", .gesture = PressHighlighted},
+    {.key = "space", .gesture = PressHighlighted},
+    {.key = "Left", .at = game::Centre(kPrevious.hit)},
+    {.key = "Right", .at = game::Centre(kNext.hit)},
+    {.key = "BackSpace", .at = game::Centre(kBack.hit)},
+};
+
 Rect DigitCell(uint32_t digit) {
     const auto x = static_cast<int32_t>(192 + 32 * digit);
     return {x, 96, x + 32, 160};
@@ -256,6 +279,7 @@ const scene::SceneRow kScoreScene = {
     .tick = ScoreTick,
     .restore = ScoreRestore,
     .keepsBackground = true,
+    .keys = kScoreKeys,
 };
 
 }  // namespace menus

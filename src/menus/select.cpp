@@ -63,6 +63,27 @@ const std::array<MenuItem, 5> kItems = {{
      1, {512, 432}, "お帰りはこちら", 7, 1, gfx::kBalloonLeft, "", SceneId::Quit},
 }};
 
+// The items in screen order, top to bottom, for the keys' highlight.
+const std::array<Rect, kItems.size()> kItemsDownTheScreen = {
+    kItems[0].hit, kItems[1].hit, kItems[2].hit, kItems[3].hit, kItems[4].hit};
+
+game::Gesture HighlightDown(const game::Game& game) {
+    return game::MoveHighlight(kItemsDownTheScreen, game.input.PointerPos, +1);
+}
+game::Gesture HighlightUp(const game::Game& game) {
+    return game::MoveHighlight(kItemsDownTheScreen, game.input.PointerPos, -1);
+}
+game::Gesture PressHighlighted(const game::Game& game) {
+    return game::PressHighlighted(kItemsDownTheScreen, game.input.PointerPos);
+}
+
+constexpr game::KeyBinding kSelectKeys[] = {
+    {.key = "Down", .gesture = HighlightDown, .repeats = true},
+    {.key = "Up", .gesture = HighlightUp, .repeats = true},
+    {.key = "Return", .gesture = PressHighlighted},
+    {.key = "space", .gesture = PressHighlighted},
+};
+
 void WashMenuPanel(game::Game& game) {
     gfx::Display& d = game.display;
     if (!d.SceneSurface) return;
@@ -159,6 +180,7 @@ const scene::SceneRow kSelectScene = {
     .enter = SelectEnter,
     .tick = SelectTick,
     .restore = SelectRestore,
+    .keys = kSelectKeys,
 };
 
 }  // namespace menus

@@ -17,6 +17,14 @@ namespace {
 
 constexpr shared::Rect kPlayfield{16, 16, 624, 464};
 
+// The keys hold the button down over the playfield, where the pointer is.
+game::Gesture PressPlayfield(const game::Game& game) { return game::ClickWithin(kPlayfield, game.input.PointerPos); }
+
+constexpr game::KeyBinding kTitleKeys[] = {
+    {.key = "Return", .gesture = PressPlayfield},
+    {.key = "space", .gesture = PressPlayfield},
+};
+
 // Entry: a random picture behind the banner and the title call at once.
 int TitleEnter(game::Game& game) {
     game.display.SceneSurface = files::RndFile_LoadImage(game);
@@ -74,6 +82,7 @@ const scene::SceneRow kTitleScene = {
     .enter = TitleEnter,
     .tick = TitleTick,
     .restore = TitleRestore,
+    .keys = kTitleKeys,
 };
 
 }  // namespace menus

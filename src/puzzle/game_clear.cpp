@@ -23,6 +23,13 @@ constexpr const char* kSurfaceFailure = "GAMECLEAR:サーフェイス①の読�
 constexpr shared::Rect kScreen{0, 0, 640, 480};
 constexpr shared::Rect kCompleteWord{256, 64, 512, 96};
 
+game::Gesture Continue(const game::Game& game) { return game::ClickWithin(kScreen, game.input.PointerPos); }
+
+constexpr game::KeyBinding kClearKeys[] = {
+    {.key = "Return", .gesture = Continue},
+    {.key = "space", .gesture = Continue},
+};
+
 shared::Rect DigitCell(uint32_t digit) {
     const auto x = static_cast<int32_t>(192 + 32 * digit);
     return {x, 96, x + 32, 160};
@@ -170,6 +177,7 @@ const scene::SceneRow kGameClearScene = {
     .tick = GameClearTick,
     .restore = GameClearRestore,
     .fallingBlocks = true,
+    .keys = kClearKeys,
 };
 
 }  // namespace puzzle

@@ -34,6 +34,35 @@ constexpr const char* kSurfaceFailure = "GAMEMAIN:サーフェイス①の読み
 
 shared::Point blankCell(const Board& b) { return {b.blankColumn, b.blankRow}; }
 
+// An arrow moves the panel on the empty cell's far side into it, in the
+// arrow's way, as a click on that panel does; with Shift, the whole run up
+// to the board's edge, as a click on the farthest panel in line. The
+// column and row steps are from the empty cell to the panel.
+template <int dc, int dr, bool run>
+game::Gesture slideKey(const game::Game& game) {
+    const Board& b = game.play.board;
+    const int32_t column = b.blankColumn + dc, row = b.blankRow + dr;
+    if (column < 0 || column >= b.columns || row < 0 || row >= b.rows) return {};
+    if (!run) return game::ClickAt(cellPoint(b, row, column));
+    const int32_t farColumn = dc < 0 ? 0 : dc > 0 ? b.columns - 1 : column;
+    const int32_t farRow = dr < 0 ? 0 : dr > 0 ? b.rows - 1 : row;
+    return game::ClickAt(cellPoint(b, farRow, farColumn));
+}
+
+constexpr game::KeyBinding kGameMainKeys[] = {
+    {.key = "Left", .gesture = slideKey<+1, 0, false>, .repeats = true},
+    {.key = "Right", .gesture = slideKey<-1, 0, false>, .repeats = true},
+    {.key = "Up", .gesture = slideKey<0, +1, false>, .repeats = true},
+    {.key = "Down", .gesture = slideKey<0, -1, false>, .repeats = true},
+    {.key = "Shift+Left", .gesture = slideKey<+1, 0, true>, .repeats = true},
+    {.key = "Shift+Right", .gesture = slideKey<-1, 0, true>, .repeats = true},
+    {.key = "Shift+Up", .gesture = slideKey<0, +1, true>, .repeats = true},
+    {.key = "Shift+Down", .gesture = slideKey<0, -1, true>, .repeats = true},
+    {.key = "S", .at = game::Centre(kSolveButton), .padButton = "x"},
+    {.key = "R", .at = game::Centre(kShuffleButton)},
+    {.key = "BackSpace", .at = game::Centre(kGiveUpButton)},
+};
+
 bool clicked(const game::Game& game) { return (game.input.ButtonState & 0x0F) != 0; }
 
 void voice(game::Game& game, const std::string& clip) {
@@ -308,6 +337,7 @@ const scene::SceneRow kGameMainScene = {
     .tick = GameMainTick,
     .restore = GameMainRestore,
     .leave = GameMainLeave,
+    .keys = kGameMainKeys,
 };
 
 }  // namespace puzzle

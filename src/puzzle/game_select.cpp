@@ -51,6 +51,77 @@ constexpr Rect kRedBall{64, 64, 96, 96};
 Rect StyleBox(int s) { return {288 + 32 * s, 352, 320 + 32 * s, 384}; }
 Rect ZoomKnob(int32_t zoom) { return {zoom, 290, zoom + 32, 322}; }
 
+// ---- Keys ----------------------------------------------------------------
+// Each key presses the control as a player would. The counts' sliders are
+// pressed along their outer edges, clear of the list's knob, which runs
+// round the preview and can lie over them.
+
+constexpr int32_t kColumnsKeyY = 11;
+constexpr int32_t kRowsKeyX = 629;
+constexpr int32_t kMostCount = 13;  // 16 panels
+
+template <int step>
+game::Gesture acrossKey(const game::Game& game) {
+    const int32_t c = (game.play.gameSelect.PieceCounts & 0x0F) + step;
+    if (c < 0 || c > kMostCount) return {};
+    return game::ClickAt({kColumnsSlider.left + 12 * c + 6, kColumnsKeyY});
+}
+
+template <int step>
+game::Gesture downKey(const game::Game& game) {
+    const int32_t r = (game.play.gameSelect.PieceCounts >> 4) + step;
+    if (r < 0 || r > kMostCount) return {};
+    return game::ClickAt({kRowsKeyX, kRowsSlider.top + 12 * r + 6});
+}
+
+game::Gesture nextStyleKey(const game::Game& game) {
+    return game::ClickAt(game::Centre(StyleBox((game.play.FrameStyle + 1) & 3)));
+}
+
+// The slider beside the knob steps it: left of it magnifies.
+game::Gesture magnifyKey(const game::Game& game) {
+    const int32_t x = game.files.panel.PreviewZoom - 1;
+    if (x < kZoomSlider.left) return {};
+    return game::ClickAt({x, game::Centre(kZoomSlider).y});
+}
+
+game::Gesture widenKey(const game::Game& game) {
+    const int32_t x = game.files.panel.PreviewZoom + 33;
+    if (x > kZoomSlider.right) return {};
+    return game::ClickAt({x, game::Centre(kZoomSlider).y});
+}
+
+// A drag of 8 pixels in the preview moves the frame or the picture.
+template <int dx, int dy>
+game::Gesture nudgeKey(const game::Game&) {
+    constexpr Point from = game::Centre(files::kPreviewArea);
+    return {game::Gesture::Kind::Drag, from, {from.x + 8 * dx, from.y + 8 * dy}, 0};
+}
+
+constexpr game::KeyBinding kGameSelectKeys[] = {
+    {.key = "Up", .at = game::Centre(files::kUpButton), .repeats = true},
+    {.key = "Down", .at = game::Centre(files::kDownButton), .repeats = true},
+    {.key = "Left", .gesture = acrossKey<-1>, .repeats = true},
+    {.key = "Right", .gesture = acrossKey<+1>, .repeats = true},
+    {.key = "Shift+Left", .gesture = downKey<-1>, .repeats = true, .padButton = "leftshoulder"},
+    {.key = "Shift+Right", .gesture = downKey<+1>, .repeats = true, .padButton = "rightshoulder"},
+    {.key = "Tab", .gesture = nextStyleKey},
+    {.key = "plus", .gesture = magnifyKey},
+    {.key = "Shift+plus", .gesture = magnifyKey},
+    {.key = "KP_Add", .gesture = magnifyKey},
+    {.key = "minus", .gesture = widenKey},
+    {.key = "KP_Subtract", .gesture = widenKey},
+    {.key = "F", .at = game::Centre(kFrameModeButton)},
+    {.key = "Ctrl+Left", .gesture = nudgeKey<-1, 0>},
+    {.key = "Ctrl+Right", .gesture = nudgeKey<+1, 0>},
+    {.key = "Ctrl+Up", .gesture = nudgeKey<0, -1>},
+    {.key = "Ctrl+Down", .gesture = nudgeKey<0, +1>},
+    {.key = "P", .at = game::Centre(files::kPreviewButton)},
+    {.key = "R", .at = game::Centre(kRandomButton)},
+    {.key = "Return", .at = game::Centre(kStartButton)},
+    {.key = "BackSpace", .at = game::Centre(kBackButton)},
+};
+
 void Sprite(game::Game& game, int32_t x, int32_t y, Rect source) {
     gfx::Display& d = game.display;
     if (d.BackBuffer && d.AtlasSurface) d.BackBuffer->BltFast(x, y, *d.AtlasSurface, &source, true);
@@ -589,6 +660,7 @@ const scene::SceneRow kGameSelectScene = {
     .enter = GameSelectEnter,
     .tick = GameSelectTick,
     .restore = GameSelectRestore,
+    .keys = kGameSelectKeys,
 };
 
 }  // namespace puzzle

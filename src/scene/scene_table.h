@@ -4,6 +4,7 @@
 // scene ids.
 #pragma once
 
+#include "game/key_map.h"
 #include "shared/scene_id.h"
 
 namespace game {
@@ -33,6 +34,8 @@ struct SceneRow {
     // Runs when a change away from the scene begins, however it was asked
     // for (a tick, a menu command, the demonstration). Null: nothing.
     void (*leave)(game::Game& game) = nullptr;
+    // What the keys and pad buttons do in the scene. Empty: nothing.
+    game::KeyTable keys = {};
 };
 
 // The row of a scene; ids past the table get the row of scene 0.
