@@ -92,6 +92,8 @@ void ApplyKeys(Game& game, KeyTable table) {
         keys.steps.clear();
     }
     keys.mouse = mouse;
+    // The gestures start from where the player sees the pointer.
+    if (keys.at) input.PointerPos = *keys.at;
 
     // The demonstration moves the pointer itself; a key ends it as a press
     // would, wherever the pointer is.

@@ -357,6 +357,33 @@ TEST_F(DemoCancel, APressInTheScoresGoesBackToTheTitleAndTheNextWaitStartsAfresh
     EXPECT_EQ(demo.DemoStep, 1);
 }
 
+// Keys and pad buttons end it as a press does, bound in the scene on show
+// or not, and none of them acts in the scene itself.
+TEST_F(DemoCancel, AnyKeyOrPadButtonEndsItAsAPressDoes) {
+    const struct {
+        const char* key;  // or else a pad button
+        const char* pad;
+    } cases[] = {{"Right", nullptr}, {"F5", nullptr}, {nullptr, "back"}, {nullptr, "a"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key ? c.key : c.pad);
+        WaitOnTheTitle();
+        ASSERT_TRUE(RunUntil([&] { return Showing(SceneId::Score); }));
+        for (int i = 0; i < 40; ++i) Frame();
+        const uint8_t page = g.game.files.score.ScorePage;
+        if (c.key) {
+            g.fe.PressKey(c.key);
+        } else {
+            ASSERT_TRUE(g.fe.PadButton(c.pad, true));
+        }
+        Frame();
+        if (c.pad) g.fe.PadButton(c.pad, false);
+        EXPECT_EQ(g.game.scenes.idleDemo.IdleDemoActive, 0);
+        EXPECT_EQ(g.game.shell.CurrentScene, SceneId::Start);
+        ASSERT_TRUE(RunUntil([&] { return Showing(SceneId::Start); }));
+        EXPECT_EQ(g.game.files.score.ScorePage, page) << "the key did not turn a page";
+    }
+}
+
 // The press that closes the right-button menu is the menu's: the button
 // stays off for the game, and the demonstration goes on, until the button
 // has been released over the window once.
