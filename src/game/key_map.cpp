@@ -104,6 +104,13 @@ void ApplyKeys(Game& game, KeyTable table) {
         return;
     }
 
+    // A change of scene under way runs no scene's tick in this frame: a
+    // press now would be lost as a click is, and keys left waiting would
+    // act in the new scene after it.
+    if (game.scenes.TransitionActive != 0) {
+        keys.waiting.clear();
+        keys.steps.clear();
+    }
     while (keys.steps.empty() && !keys.waiting.empty()) {
         const platform::KeyEvent key = std::move(keys.waiting.front());
         keys.waiting.pop_front();
