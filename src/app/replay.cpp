@@ -281,7 +281,7 @@ bool ParseReplayScript(const std::string& text, ReplayScript& out, std::string& 
     return true;
 }
 
-int RunReplay(const ReplayScript& script, const std::string& outDir, std::string& error) {
+int RunReplay(const ReplayScript& script, const std::string& outDir, std::string& error, const ReplayWatch& watch) {
     platform::HeadlessFrontEnd fe(1000000, script.seed);
     Game game(fe);
     if (script.dialog.given) {
@@ -353,6 +353,7 @@ int RunReplay(const ReplayScript& script, const std::string& outDir, std::string
             }
         }
         LoopTurn(game);
+        if (watch) watch(game, fe.NowMs() - start);
         if (releasePending) {
             fe.ButtonUp();
             releasePending = false;

@@ -2,8 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace game {
+struct Game;
+}
 
 namespace app {
 
@@ -39,7 +44,11 @@ struct ReplayScript {
 bool ParseReplayScript(const std::string& text, ReplayScript& out, std::string& error);
 
 // Runs the game on the headless front end and writes OUTDIR/NAME.png for
-// each shot. Returns the process exit status.
-int RunReplay(const ReplayScript& script, const std::string& outDir, std::string& error);
+// each shot. Returns the process exit status. A test may watch the game
+// after each turn of the loop (virtual milliseconds since start-up); it
+// only looks.
+using ReplayWatch = std::function<void(const game::Game& game, uint32_t elapsedMs)>;
+int RunReplay(const ReplayScript& script, const std::string& outDir, std::string& error,
+              const ReplayWatch& watch = {});
 
 }  // namespace app
