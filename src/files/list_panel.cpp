@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/game.h"
 #include "audio/sound.h"
 #include "files/path_list.h"
-#include "game/game.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
 #include "gfx/text.h"
@@ -78,10 +78,12 @@ void ListPanelReset(game::Game& game) {
     panel.ListSubstate = kListRefresh;
     game::WheelCounter(game.input, game::kWheelClear);
     panel.PreviewOn = 1;
+    panel.still.Forget();
 }
 
 bool RestorePreview(game::Game& game, const std::string& path) {
     gfx::Display& d = game.display;
+    game.files.panel.still.Forget();
     game.files.panel.PreviewSource = path.substr(0, scene::kMaxPath);
     d.WorkSurface.reset();
     d.WorkSurface = gfx::LoadImageToSurface(d, game.files.panel.PreviewSource, MemoryPlacement::Video, game.trace);
@@ -197,13 +199,11 @@ std::vector<NameRow> PathNameRows(const PathListView& view) {
     return rows;
 }
 
-void DrawPathNames(game::Game& game) {
-    gfx::Display& d = game.display;
-    if (!d.BackBuffer) return;
+void DrawPathNames(game::Game& game, platform::Surface& target) {
     const PathListView& view = game.files.pathList;
     const std::vector<NameRow> rows = PathNameRows(view);
     if (rows.empty()) return;
-    platform::TextContext dc(game.text.engine, *d.BackBuffer);
+    platform::TextContext dc(game.text.engine, target);
     if (!dc) return;
     dc.SelectFont(game.text.GameFont.get());
     dc.SetTextColor(0xFFFFFF);
@@ -214,22 +214,103 @@ void DrawPathNames(game::Game& game) {
     }
 }
 
-void DrawListPanelBase(game::Game& game, int mode, uint8_t& phase) {
-    gfx::Display& d = game.display;
-    if (!d.BackBuffer) return;
-    platform::Surface& back = *d.BackBuffer;
-    if (d.SceneSurface) back.BltFast(0, 0, *d.SceneSurface, nullptr, false);
-    DrawPathNames(game);
-    Sprite(game, back, 245, 170, {192, 448, 223, 463});
-    // The phase runs 1 to 33 and back to 0, one step a frame.
+namespace {
+
+// The phase runs 1 to 33 and back to 0, one step a frame; the new phase's
+// step count is what the connector shows.
+uint8_t StepConnector(uint8_t& phase) {
     uint8_t p = phase & 0x7F;
     const bool down = (phase & 0x80) != 0;
     p = static_cast<uint8_t>(down ? p - 1 : p + 1) & 0x7F;
     uint8_t direction = phase & 0x80;
     if (p == 0 || p > 32) direction ^= 0x80;
     phase = static_cast<uint8_t>(direction | p);
+    return p;
+}
+
+// Every pixel the connector may draw at that step.
+Rect ConnectorArea(uint8_t p) { return {std::min(245, 277 - p), 170, std::max(277, 245 + p), 185}; }
+
+PanelLook LookOf(const game::Game& game, int mode) {
+    const PathListView& view = game.files.pathList;
+    const ListPanel& panel = game.files.panel;
+    PanelLook look;
+    look.mode = mode;
+    for (const NameRow& row : PathNameRows(view))
+        if (!view.NameCache[row.slot].empty()) look.names.emplace_back(row.y, view.NameCache[row.slot]);
+    look.previewOn = panel.PreviewOn;
+    look.zoom = panel.PreviewZoom;
+    look.centre = panel.PreviewCentre;
+    look.pieceCounts = mode == kPanelGameSelect ? game.play.gameSelect.PieceCounts : 0;
+    look.thumbX = ListBarThumbX(view);
+    return look;
+}
+
+bool Usable(const gfx::SurfacePtr& s) { return !s || !s->IsLost(); }
+
+// The still panel for this frame's look, drawn afresh when it changed.
+// False when it cannot stand in for drawing the panel in full: a lost
+// surface, whose copies would fail differently every frame, an atlas
+// without its key, or no memory for the pictures.
+bool StillPanelReady(game::Game& game, int mode) {
+    gfx::Display& d = game.display;
+    if (!d.SceneSurface || !Usable(d.SceneSurface) || !Usable(d.WorkSurface) || !Usable(d.AtlasSurface)) return false;
+    if (d.AtlasSurface && !d.AtlasSurface->ColorKey()) return false;
+    StillPanel& still = game.files.panel.still;
+    PanelLook look = LookOf(game, mode);
+    if (still.drawn && look == still.look) return true;
+    still.drawn = false;
+    const platform::PixelFormat format = d.SceneSurface->Format();
+    for (gfx::SurfacePtr* s : {&still.composed, &still.panelAlone}) {
+        if (!*s || (*s)->Format() != format) *s = gfx::CreateScratchSurface(d, gfx::kScreenWidth, gfx::kScreenHeight);
+        if (!*s || (*s)->Format() != format) return false;
+    }
+    platform::Surface& composed = *still.composed;
+    if (composed.BltFast(0, 0, *d.SceneSurface, nullptr, false) != platform::Result::Ok) return false;
+    DrawPathNames(game, composed);
+    ListPanelDraw(game, composed, mode);
+    // Keyed copies never write the key, so the key colour left over marks
+    // exactly the pixels the panel leaves alone, outside the preview area
+    // (which it fills whole, and which is copied from the composition).
+    const uint32_t key = d.AtlasSurface ? *d.AtlasSurface->ColorKey() : 0;
+    still.panelAlone->ColorFill(nullptr, key);
+    still.panelAlone->SetColorKey(key);
+    ListPanelDraw(game, *still.panelAlone, mode);
+    still.look = std::move(look);
+    still.drawn = true;
+    return true;
+}
+
+}  // namespace
+
+void DrawConnector(game::Game& game, platform::Surface& back, uint8_t p) {
+    Sprite(game, back, 245, 170, {192, 448, 223, 463});
     Sprite(game, back, 277 - p, 170, {192, 384, 192 + p, 399});
     Sprite(game, back, 245, 170, {192, 416, 192 + p, 430});
+}
+
+void DrawListPanelBase(game::Game& game, int mode, uint8_t& phase) {
+    gfx::Display& d = game.display;
+    if (!d.BackBuffer) return;
+    platform::Surface& back = *d.BackBuffer;
+    const uint8_t p = StepConnector(phase);
+    if (!back.IsLost() && StillPanelReady(game, mode)) {
+        // The names and the connector lie under the panel: the connector's
+        // pixels get the panel back over them.
+        const StillPanel& still = game.files.panel.still;
+        back.BltFast(0, 0, *still.composed, nullptr, false);
+        DrawConnector(game, back, p);
+        const Rect area = ConnectorArea(p);
+        back.BltFast(area.left, area.top, *still.panelAlone, &area, true);
+        const Rect inPreview{std::max(area.left, kPreviewArea.left), area.top, std::min(area.right, kPreviewArea.right),
+                             area.bottom};
+        if (inPreview.left < inPreview.right)
+            back.BltFast(inPreview.left, inPreview.top, *still.composed, &inPreview, false);
+        return;
+    }
+    if (d.SceneSurface) back.BltFast(0, 0, *d.SceneSurface, nullptr, false);
+    DrawPathNames(game, back);
+    DrawConnector(game, back, p);
     ListPanelDraw(game, back, mode);
 }
 

@@ -65,7 +65,7 @@ platform::SurfacePtr RndFile_LoadImage(game::Game& game);
 // The part of the preview picture shown and where on screen it is shown.
 void PreviewRegion(const ListPanel& panel, Rect& src, Rect& dst);
 void ListPanelDraw(game::Game& game, platform::Surface& target, int mode);
-void DrawPathNames(game::Game& game);
+void DrawPathNames(game::Game& game, platform::Surface& target);
 // The rows DrawPathNames draws: slot and top y, the selection first.
 struct NameRow {
     uint32_t slot;
@@ -77,8 +77,11 @@ std::vector<NameRow> PathNameRows(const PathListView& view);
 int32_t ListBarThumbX(const PathListView& view);
 // Steps 1 to 6 of every list scene's frame: the scene surface, the names,
 // the connector with its animation (the scene's own phase byte) and the
-// panel in the scene's mode.
+// panel in the scene's mode. What stays still between frames is drawn once
+// (ListPanel::still) and copied.
 void DrawListPanelBase(game::Game& game, int mode, uint8_t& phase);
+// The connector between the list and the preview at a step of its animation.
+void DrawConnector(game::Game& game, platform::Surface& back, uint8_t step);
 // FILELIST's whole panel frame, with the pressed-arrow bits.
 void DrawListPanelFrame(game::Game& game, uint32_t arrows, uint8_t& phase);
 // SelectedPathIndex with "%9d", white on black, ending at x = 124.

@@ -159,6 +159,7 @@ bool RegisterPictures(game::Game& game, const std::vector<std::string>& items, s
 
 void ShowDroppedPicture(game::Game& game, const std::string& picture) {
     gfx::Display& d = game.display;
+    game.files.panel.still.Forget();
     d.SceneSurface.reset();
     d.SceneSurface = gfx::LoadImageToSurface(d, picture, platform::MemoryPlacement::Video);
     if (d.SceneSurface) {

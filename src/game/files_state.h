@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "gfx/display.h"
 #include "shared/geometry.h"
 
 namespace files {
@@ -51,6 +53,31 @@ struct PathListView {
     std::string PreviewPath;
 };
 
+// What the list panel's still part was drawn from: the names and their
+// rows, the preview's view and the controls that move with the selection.
+struct PanelLook {
+    int mode = -1;
+    std::vector<std::pair<int32_t, std::string>> names;
+    uint32_t previewOn = 0;
+    int32_t zoom = 0;
+    shared::Point centre;
+    uint8_t pieceCounts = 0;
+    int32_t thumbX = 0;
+    friend bool operator==(const PanelLook&, const PanelLook&) = default;
+};
+
+// The list panel's still part, drawn once instead of every frame: the
+// scene surface with the names and the panel over them, and the panel
+// alone over its key colour, which puts the panel back over the few pixels
+// the connector's animation draws under it. Drawn afresh whenever the look
+// changes or the surfaces it was drawn from were replaced (forgotten).
+struct StillPanel {
+    gfx::SurfacePtr composed, panelAlone;
+    bool drawn = false;
+    PanelLook look;
+    void Forget() { drawn = false; }
+};
+
 // The list panel of the two list scenes. ListSubstate values shared by
 // both scenes are named in list_panel.h.
 struct ListPanel {
@@ -62,6 +89,7 @@ struct ListPanel {
     shared::Point knob{272, 32};
     // Set: entering a button ticks once. Shared by the menu scenes.
     uint8_t HoverTickArmed = 0;
+    StillPanel still;
 };
 
 // FILELIST, the registration scene.

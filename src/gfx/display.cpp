@@ -89,6 +89,11 @@ SurfacePtr CreateOffscreenSurface(Display& display, platform::MemoryPlacement pl
     return CreatePlainSurface(display, kScreenWidth, kScreenHeight, placement);
 }
 
+SurfacePtr CreateScratchSurface(const Display& display, int32_t width, int32_t height) {
+    if (!display.DisplayDevice || width <= 0 || height <= 0) return nullptr;
+    return std::make_unique<Surface>(width, height, display.DisplayDevice->format);
+}
+
 void SetSourceColorKey(Surface& surface, int32_t pixelIndex) {
     platform::Lock lock;
     if (surface.LockRect(nullptr, lock) != platform::Result::Ok) {

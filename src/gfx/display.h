@@ -66,6 +66,10 @@ int PresentFrame(Display& display, uint8_t displayMode);
 SurfacePtr CreatePlainSurface(Display& display, int32_t width, int32_t height,
                               platform::MemoryPlacement placement);
 SurfacePtr CreateOffscreenSurface(Display& display, platform::MemoryPlacement placement);
+// A surface of the display's format in the program's own memory, for a
+// picture the game keeps for itself: the device never refuses it, so it
+// takes none of the refusals a test stages. None without a device.
+SurfacePtr CreateScratchSurface(const Display& display, int32_t width, int32_t height);
 void SetSourceColorKey(Surface& surface, int32_t pixelIndex);
 
 }  // namespace gfx

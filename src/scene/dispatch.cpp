@@ -47,6 +47,9 @@ int EnterScene(game::Game& game, SceneId id) {
     gfx::Display& d = game.display;
     if (d.BackBuffer && d.WorkSurface) d.WorkSurface->BltFast(0, 0, *d.BackBuffer, nullptr, false);
     const SceneRow& row = SceneRowFor(id);
+    // Every entry replaces or redraws surfaces the list panel's still
+    // picture may have been drawn from.
+    game.files.panel.still.Forget();
     if (!row.keepsBackground) d.SceneSurface.reset();
     return row.enter ? row.enter(game) : 1;
 }

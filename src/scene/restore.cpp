@@ -68,6 +68,7 @@ int ReloadBackground(game::Game& game, const std::string& failureText) {
 }
 
 int RestoreSurfacesDraw(game::Game& game, SceneId id) {
+    game.files.panel.still.Forget();
     if (RestoreCommon(game) == 0) return 0;
     const SceneRow& row = SceneRowFor(id);
     return row.restore ? row.restore(game) : RestoreBlankScene(game);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -181,6 +182,70 @@ TEST_F(ListPanelGame, NoSurfaceAtAllIsTracedAndGivesNone) {
     g.game.display.refuseSurfaces = 2;
     EXPECT_FALSE(files::RndFile_LoadImage(g.game));
     EXPECT_TRUE(shared::TraceContains(g.game.trace, "RndFile_LoadImage:サーフェイスの読みこみに失敗"));
+}
+
+// The panel's still part is drawn once and copied; every frame must still
+// be the frame of the scene surface, the names, the connector and the panel
+// drawn in full, in that order: through a whole cycle of the connector, in
+// both list modes and in a format whose key colour is black, while the
+// names, the preview and the controls change between frames; and with an
+// atlas whose pieces have no transparent pixels, so that the panel covers
+// the connector wherever they meet.
+TEST(StillPanel, EveryFrameIsThePanelDrawnInFull) {
+    for (const platform::PixelFormat format : {platform::PixelFormat::Xrgb8888, platform::PixelFormat::Rgb565}) {
+        for (const int mode : {files::kPanelFileList, files::kPanelGameSelect, -1}) {
+            ScratchDir dir;
+            HeadlessGame g;
+            g.fe.SetWindowFormat(format);
+            ASSERT_TRUE(g.Start());
+            gfx::Display& d = g.game.display;
+            if (mode == -1) {
+                platform::Surface& atlas = *d.AtlasSurface;
+                for (int y = 0; y < 480; ++y)
+                    for (int x = 0; x < 640; ++x) atlas.SetPixel(x, y, static_cast<uint32_t>((x * 7 + y * 13) % 65535 + 1));
+                atlas.SetPixel(0, 0, 0);
+                gfx::SetSourceColorKey(atlas, 0);
+            }
+            const std::string picture = dir.Touch("stripes.bmp");
+            testing_support::WriteBmp(picture, 800, 600, [](int x, int y) {
+                return Colour{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x ^ y)};
+            });
+            ASSERT_TRUE(files::RestorePreview(g.game, picture));
+            d.SceneSurface = gfx::CreateOffscreenSurface(d, platform::MemoryPlacement::Video);
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) d.SceneSurface->SetPixel(x, y, static_cast<uint32_t>(x * 131 + y * 977));
+            PathListView& view = g.game.files.pathList;
+            view.PathCount = 40;
+            // Long names run under the preview and the frame's edges.
+            for (uint32_t i = 0; i < 40; ++i)
+                view.NameCache[i] = "とても長い名前の絵 " + std::to_string(i) + " ____________________________.jpg";
+            files::ListPanel& panel = g.game.files.panel;
+            platform::Surface expected(640, 480, d.BackBuffer->Format());
+            uint8_t phase = 0;
+            for (int frame = 0; frame < 80; ++frame) {
+                if (frame == 10) view.Cursor = 3;
+                if (frame == 20) panel.PreviewOn = 0;
+                if (frame == 25) panel.PreviewOn = 1;
+                if (frame == 30) panel.PreviewZoom = 500;
+                if (frame == 35) panel.PreviewCentre = {300, 260};
+                if (frame == 40) g.game.play.gameSelect.PieceCounts = 0x35;
+                if (frame == 45) view.NameCache[4] = "short.bmp";
+                if (frame == 50) {
+                    ASSERT_TRUE(files::RestorePreview(g.game, (dir.path() / "gone.jpg").string()));
+                }
+                const int drawn = mode == -1 ? files::kPanelGameSelect : mode;
+                files::DrawListPanelBase(g.game, drawn, phase);
+                expected.BltFast(0, 0, *d.SceneSurface, nullptr, false);
+                files::DrawPathNames(g.game, expected);
+                files::DrawConnector(g.game, expected, phase & 0x7F);
+                files::ListPanelDraw(g.game, expected, drawn);
+                for (int y = 0; y < 480; ++y) {
+                    ASSERT_EQ(std::memcmp(d.BackBuffer->Row(y), expected.Row(y), 640 * expected.BytesPerPixel()), 0)
+                        << "frame " << frame << ", row " << y << ", mode " << mode;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
