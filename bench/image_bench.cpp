@@ -46,14 +46,21 @@ std::string TempPath(const std::string& name) {
 // A synthetic picture with smooth gradients, fine detail and some noise, so
 // that it costs about what a photograph of this size costs to decode.
 struct TestJpeg {
-    std::string path = TempPath("photo.jpg");
+    std::string path;
 
-    TestJpeg() { bench_support::WritePhotoJpeg(path, kWidth, kHeight); }
+    explicit TestJpeg(bool noisy) : path(TempPath(noisy ? "photo.jpg" : "smooth.jpg")) {
+        bench_support::WritePhotoJpeg(path, kWidth, kHeight, noisy);
+    }
     ~TestJpeg() { std::filesystem::remove(path); }
 };
 
 const TestJpeg& Picture() {
-    static const TestJpeg picture;
+    static const TestJpeg picture(true);
+    return picture;
+}
+
+const TestJpeg& SmoothPicture() {
+    static const TestJpeg picture(false);
     return picture;
 }
 
@@ -102,10 +109,11 @@ BENCHMARK(BM_LoadImageToSurface)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)-
 
 // The load and the bare decode in turns, each timed on the thread's own
 // processor clock, so that a busy machine weighs on both alike: the ratio
-// of their totals is the target figure.
+// of their totals is the target figure. Argument: 0 the noisy photo, 1 the
+// smooth one, where the fitting weighs most beside the decode.
 void BM_LoadAgainstBareDecode(benchmark::State& state) {
     gfx::Display display = MakeDisplay(platform::PixelFormat::Xrgb8888);
-    const std::string& path = Picture().path;
+    const std::string& path = state.range(0) == 0 ? Picture().path : SmoothPicture().path;
     shared::Trace trace;
     double bare = 0, load = 0;
     for (auto _ : state) {
@@ -126,7 +134,7 @@ void BM_LoadAgainstBareDecode(benchmark::State& state) {
     state.counters["load_ms"] = 1e3 * load / n;
     state.counters["load_over_bare"] = load / bare;
 }
-BENCHMARK(BM_LoadAgainstBareDecode)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAgainstBareDecode)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------ memory and time
 

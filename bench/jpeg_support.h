@@ -14,9 +14,10 @@
 namespace bench_support {
 
 // A picture with smooth gradients, fine detail and some noise, so that it
-// costs about what a photograph of its size costs to decode. False when the
-// file cannot be written.
-inline bool WritePhotoJpeg(const std::string& path, int width, int height) {
+// costs about what a photograph of its size costs to decode; without the
+// noise, what a smooth photograph (sky, a wall, a soft background) costs,
+// which decodes much faster. False when the file cannot be written.
+inline bool WritePhotoJpeg(const std::string& path, int width, int height, bool noisy = true) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     jpeg_compress_struct cinfo{};
@@ -38,7 +39,7 @@ inline bool WritePhotoJpeg(const std::string& path, int width, int height) {
         const int y = static_cast<int>(cinfo.next_scanline);
         for (int x = 0; x < width; ++x) {
             noise = noise * 1664525u + 1013904223u;
-            const int n = static_cast<int>(noise >> 27) - 16;
+            const int n = noisy ? static_cast<int>(noise >> 27) - 16 : static_cast<int>(noise >> 28) - 8;
             const double wave = 40.0 * std::sin(x * 0.05) * std::cos(y * 0.03);
             row[3 * x + 0] = clamp(x * 200.0 / width + wave + n);
             row[3 * x + 1] = clamp(y * 200.0 / height - wave + n);

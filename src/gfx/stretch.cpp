@@ -390,6 +390,83 @@ __attribute__((target("ssse3"))) size_t SplitTripletsShuffled(const uint16_t* ro
     }
     return x;
 }
+
+// The column averages of a target row straight into the planes, eight
+// pixels of three samples a step, with the very operations of the plain
+// path (the exact integer total, its single-precision scaling, rounding to
+// nearest and signed saturation), so that every value is the same.
+__attribute__((target("avx2"))) size_t ColumnPlanesAvx2(const uint16_t* p, const uint8_t* first, uint32_t firstWeight,
+                                                        const uint8_t* last, uint32_t lastWeight, size_t columns,
+                                                        uint32_t whole, float factor, int16_t* const samples[3]) {
+    const __m256i wholeWeight = _mm256_set1_epi32(static_cast<int>(whole));
+    const __m256i wf = _mm256_set1_epi32(static_cast<int>(firstWeight));
+    const __m256i wl = _mm256_set1_epi32(static_cast<int>(lastWeight));
+    const __m256 scale = _mm256_set1_ps(factor);
+    const __m128i pick[3][3] = {
+        {_mm_setr_epi8(0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, 10, 11)},
+        {_mm_setr_epi8(2, 3, 8, 9, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 4, 5, 10, 11, -1, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 6, 7, 12, 13)},
+        {_mm_setr_epi8(4, 5, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, 0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1),
+         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15)},
+    };
+    size_t x = 0;
+    for (; x + 8 <= columns; x += 8, p += 24, first += 24, last += 24) {
+        // packs works within each half: put the halves back in order.
+        __m256i t[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m256i v = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * k)));
+            const __m256i f = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + 8 * k)));
+            const __m256i l = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(last + 8 * k)));
+            const __m256i total = _mm256_add_epi32(
+                _mm256_mullo_epi32(v, wholeWeight),
+                _mm256_add_epi32(_mm256_mullo_epi32(f, wf), _mm256_mullo_epi32(l, wl)));
+            t[k] = _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(total), scale));
+        }
+        const __m256i ab = _mm256_permute4x64_epi64(_mm256_packs_epi32(t[0], t[1]), 0xD8);
+        const __m256i cc = _mm256_permute4x64_epi64(_mm256_packs_epi32(t[2], t[2]), 0xD8);
+        const __m128i a = _mm256_castsi256_si128(ab), b = _mm256_extracti128_si256(ab, 1);
+        const __m128i c = _mm256_castsi256_si128(cc);
+        for (int k = 0; k < 3; ++k) {
+            const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, pick[k][0]), _mm_shuffle_epi8(b, pick[k][1])),
+                                           _mm_shuffle_epi8(c, pick[k][2]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(samples[k] + x), v);
+        }
+    }
+    return x;
+}
+
+// AverageAcrossPlanes with the three channels of a pixel summed up
+// together: the same sums and roundings, fewer steps.
+__attribute__((target("avx2"))) void AverageAcrossPlanesAvx2(const int16_t* const planes[3], const int32_t* first,
+                                                             const int32_t* count, const uint16_t* weights,
+                                                             int32_t span, int32_t columns, uint8_t* out) {
+    constexpr uint32_t kShift = kWeightBits + kFixedBits;
+    const __m128i half = _mm_set1_epi32(1 << (kShift - 1));
+    for (int32_t x = 0; x < columns; ++x, out += 3) {
+        const int16_t* wx = reinterpret_cast<const int16_t*>(weights + static_cast<size_t>(x) * span);
+        const int32_t groups = (count[x] + kWeightGroup - 1) / kWeightGroup;
+        __m128i acc[3] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+        for (int32_t g = 0; g < groups; ++g) {
+            const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wx + g * kWeightGroup));
+            for (int c = 0; c < 3; ++c) {
+                const __m128i v =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(planes[c] + first[x] + g * kWeightGroup));
+                acc[c] = _mm_add_epi32(acc[c], _mm_madd_epi16(v, k));
+            }
+        }
+        const __m128i sums = _mm_hadd_epi32(_mm_hadd_epi32(acc[0], acc[1]), _mm_hadd_epi32(acc[2], acc[2]));
+        // The sums are below 2^31 and their bytes below 2^11: the packs
+        // saturate exactly where the plain path stops at 255.
+        const __m128i shifted = _mm_srli_epi32(_mm_add_epi32(sums, half), kShift);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(shifted, shifted), shifted);
+        const int packed = _mm_cvtsi128_si32(bytes);
+        std::memcpy(out, &packed, 3);
+    }
+}
 #endif
 
 // Interleaved column averages into red, green and blue planes.
@@ -444,9 +521,13 @@ struct AreaAverager::State {
     int32_t ringRows;
     // Rows summed down whole: plain sums of the rows wholly inside a target
     // row (widened to 32 bits every few hundred rows for very tall
-    // pictures), and weighted sums of its two partly covered rows.
+    // pictures, which keep weighted sums of its two partly covered rows).
+    // Otherwise the partly covered first row is kept as it came, and the
+    // last is at hand when the target row is finished: two rows weighed
+    // once instead of summed wide.
     std::vector<uint16_t> plain;
     std::vector<uint32_t> plainWide, weighted;
+    std::vector<uint8_t> firstRows;
     std::vector<uint32_t> plainRows;  // rows in each open plain sum since it was widened
     // Sums not yet started since their target row opened, so that the
     // first row stores instead of adding and nothing need be cleared.
@@ -480,7 +561,11 @@ struct AreaAverager::State {
             fixedRow.resize(3 * static_cast<size_t>(tw));
         } else {
             plain.resize(ring);
-            weighted.resize(ring);
+            if (NeedsWidening(h, th)) {
+                weighted.resize(ring);
+            } else {
+                firstRows.resize(ring);
+            }
             column.resize(sumLength);
             planes.assign(3 * (static_cast<size_t>(w) + kWeightGroup), 0);
             if (NeedsWidening(h, th)) plainWide.resize(ring);
@@ -513,7 +598,7 @@ struct AreaAverager::State {
         if (SumsAcrossFirst(w, o, ring, maxSumBytes)) {
             bytes += 3 * static_cast<size_t>(tw) * (ring * sizeof(uint64_t) + sizeof(uint16_t));
         } else {
-            bytes += rowBytes * ring * (sizeof(uint16_t) + sizeof(uint32_t) * (NeedsWidening(h, th) ? 2 : 1)) +
+            bytes += rowBytes * ring * (sizeof(uint16_t) + (NeedsWidening(h, th) ? 2 * sizeof(uint32_t) : 1)) +
                      rowBytes * sizeof(uint16_t) + 3 * (static_cast<size_t>(w) + kWeightGroup) * sizeof(int16_t);
         }
         if (o == PixelOrder::Indexed) bytes += rowBytes;
@@ -545,12 +630,14 @@ struct AreaAverager::State {
                 addPlain(&plain[slot * sumLength], row, sumLength, plainFresh[slot]);
                 plainFresh[slot] = 0;
                 if (++plainRows[slot] == kPlainRowsPerFlush && !plainWide.empty()) Widen(slot);
+            } else if (weighted.empty()) {
+                if (s == down.first[y] && s != down.last[y]) std::memcpy(&firstRows[slot * sumLength], row, sumLength);
             } else {
                 addWeighted(&weighted[slot * sumLength], row, sumLength, weight, weightedFresh[slot]);
                 weightedFresh[slot] = 0;
             }
             if (s == down.last[y]) {
-                Finish(y, slot);
+                Finish(y, slot, row);
                 nextTarget = y + 1;
             }
         }
@@ -594,7 +681,7 @@ struct AreaAverager::State {
         plainRows[slot] = 0;
     }
 
-    void Finish(int32_t y, size_t slot) {
+    void Finish(int32_t y, size_t slot, const uint8_t* lastRow) {
         uint8_t* out = &target[3 * static_cast<size_t>(y) * targetWidth];
         const size_t at = slot * sumLength;
         if (acrossFirst) {
@@ -610,50 +697,90 @@ struct AreaAverager::State {
         // Every target row has a partly covered first row; one too short
         // to hold a whole row has no plain sum.
         if (plainFresh[slot]) std::fill_n(&plain[at], sumLength, uint16_t{0});
-        ColumnAverages(at, column.data());
         const size_t stride = static_cast<size_t>(width) + kWeightGroup;
         int16_t* const split[3] = {planes.data(), planes.data() + stride, planes.data() + 2 * stride};
+        if (!weighted.empty()) {
+            WideColumnAverages(at, column.data());
+            Dispatch<SplitPlanesFn>(summedOrder, column.data(), static_cast<size_t>(width), split);
+            AverageAcrossPlanes(split, across, out);
+            return;
+        }
+        // A target row within one source row weighs that row once.
+        const bool single = down.first[y] == down.last[y];
+        const uint8_t* first = single ? lastRow : &firstRows[at];
+        const uint32_t firstWeight = down.firstWeight[y], lastWeight = single ? 0 : down.lastWeight[y];
+#ifdef POMURU_AVX2
+        if (HasAvx2() && BytesOf(summedOrder) == 3) {
+            const int red = RedAt(summedOrder);
+            int16_t* const samples[3] = {split[red], split[1], split[2 - red]};
+            const size_t done = ColumnPlanesAvx2(&plain[at], first, firstWeight, lastRow, lastWeight,
+                                                 static_cast<size_t>(width), down.whole, floatScale, samples);
+            // The last few pixels the plain way.
+            const size_t rest = static_cast<size_t>(width) - done;
+            if (rest > 0) {
+                ColumnAverages(&plain[at + 3 * done], first + 3 * done, firstWeight, lastRow + 3 * done, lastWeight,
+                               column.data(), 3 * rest);
+                int16_t* const tail[3] = {split[0] + done, split[1] + done, split[2] + done};
+                Dispatch<SplitPlanesFn>(summedOrder, column.data(), rest, tail);
+            }
+            AverageAcrossPlanesAvx2(split, across.first.data(), across.count.data(), across.weights.data(), across.span,
+                                    targetWidth, out);
+            return;
+        }
+#endif
+        ColumnAverages(&plain[at], first, firstWeight, lastRow, lastWeight, column.data(), sumLength);
         Dispatch<SplitPlanesFn>(summedOrder, column.data(), static_cast<size_t>(width), split);
         AverageAcrossPlanes(split, across, out);
     }
 
     // Each column's sum over the target row, whole rows weighing dst, as
-    // an 8.7 average.
-    void ColumnAverages(size_t at, uint16_t* column) const {
+    // an 8.7 average: very tall pictures, with wide sums.
+    void WideColumnAverages(size_t at, uint16_t* column) const {
         const uint16_t* p = &plain[at];
         const uint32_t* w = &weighted[at];
+        const uint32_t* pw = &plainWide[at];
         const uint32_t whole = down.whole;
-        if (!plainWide.empty()) {
-            const uint32_t* pw = &plainWide[at];
-            for (size_t i = 0; i < sumLength; ++i) {
-                const uint64_t total = uint64_t{whole} * (uint64_t{p[i]} + pw[i]) + w[i];
-                column[i] = static_cast<uint16_t>((total * scale + (uint64_t{1} << (kScaleBits - 1))) >> kScaleBits);
-            }
-            return;
+        for (size_t i = 0; i < sumLength; ++i) {
+            const uint64_t total = uint64_t{whole} * (uint64_t{p[i]} + pw[i]) + w[i];
+            column[i] = static_cast<uint16_t>((total * scale + (uint64_t{1} << (kScaleBits - 1))) >> kScaleBits);
         }
-        // Here every total is below 2^28 (fewer than 256 whole rows of 255
-        // weighing at most 4096, and two partial ones): single precision
-        // comes within 0.01 of each 8.7 value, so a flat colour's rounds
-        // to it exactly.
+    }
+
+    // The same for every other picture: the plain sum, the first row and
+    // the last row, each with its weight. Every total is below 2^28 (fewer
+    // than 256 whole rows of 255 weighing at most 4096, and two partial
+    // ones): single precision comes within 0.01 of each 8.7 value, so a
+    // flat colour's rounds to it exactly.
+    void ColumnAverages(const uint16_t* p, const uint8_t* first, uint32_t firstWeight, const uint8_t* last,
+                        uint32_t lastWeight, uint16_t* column, size_t length) const {
+        const uint32_t whole = down.whole;
         size_t i = 0;
 #if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
         const __m128i wholeWeight = _mm_set1_epi16(static_cast<short>(whole));
+        const __m128i wf = _mm_set1_epi16(static_cast<short>(firstWeight));
+        const __m128i wl = _mm_set1_epi16(static_cast<short>(lastWeight));
         const __m128 factor = _mm_set1_ps(floatScale);
-        for (; i + 8 <= sumLength; i += 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i lo = _mm_mullo_epi16(v, wholeWeight), hi = _mm_mulhi_epu16(v, wholeWeight);
-            const __m128i t0 = _mm_add_epi32(_mm_unpacklo_epi16(lo, hi),
-                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i)));
-            const __m128i t1 = _mm_add_epi32(_mm_unpackhi_epi16(lo, hi),
-                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 4)));
+        auto product = [](__m128i v, __m128i weight, __m128i& lo, __m128i& hi) {
+            const __m128i l = _mm_mullo_epi16(v, weight), h = _mm_mulhi_epu16(v, weight);
+            lo = _mm_unpacklo_epi16(l, h);
+            hi = _mm_unpackhi_epi16(l, h);
+        };
+        for (; i + 8 <= length; i += 8) {
+            __m128i p0, p1, f0, f1, l0, l1;
+            product(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), wholeWeight, p0, p1);
+            product(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + i)), zero), wf, f0, f1);
+            product(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(last + i)), zero), wl, l0, l1);
+            const __m128i t0 = _mm_add_epi32(p0, _mm_add_epi32(f0, l0));
+            const __m128i t1 = _mm_add_epi32(p1, _mm_add_epi32(f1, l1));
             // Rounded to nearest; 8.7 values fit signed 16 bits.
             const __m128i c0 = _mm_cvtps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(t0), factor));
             const __m128i c1 = _mm_cvtps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(t1), factor));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(column + i), _mm_packs_epi32(c0, c1));
         }
 #endif
-        for (; i < sumLength; ++i) {
-            const uint32_t total = whole * p[i] + w[i];
+        for (; i < length; ++i) {
+            const uint32_t total = whole * p[i] + firstWeight * first[i] + lastWeight * last[i];
             column[i] = static_cast<uint16_t>(std::lrint(static_cast<float>(total) * floatScale));
         }
     }

@@ -480,6 +480,59 @@ TEST(AreaAveragerTest, BothSummingOrdersAgree) {
     EXPECT_GE(bottomRight.b, 252);
 }
 
+// The fitting's arithmetic is part of every picture the game shows: each
+// order and shape the decoders hand over gives exactly the bytes it gave
+// when these checksums were taken, whatever path the processor takes
+// through it (vector widths, a row's last few pixels).
+TEST(AreaAveragerTest, EveryShapeGivesTheBytesItAlwaysGave) {
+    struct Case {
+        gfx::PixelOrder order;
+        int32_t w, h, tw, th;
+        uint64_t sum;
+    };
+    const Case cases[] = {
+        {gfx::PixelOrder::Rgb, 4000, 300, 640, 48, 0xab77b354f8cdb377ull},
+        {gfx::PixelOrder::Rgb, 1203, 907, 637, 479, 0xfd29abd914a1a533ull},
+        {gfx::PixelOrder::Bgr, 805, 603, 640, 479, 0xa2ad4b3790076bacull},
+        {gfx::PixelOrder::Rgbx, 1001, 750, 640, 479, 0x254d0ca5be29844cull},
+        {gfx::PixelOrder::Indexed, 999, 333, 640, 213, 0xd073829aed44d6a1ull},
+        {gfx::PixelOrder::Rgb, 13, 700, 11, 480, 0x52fa8c2aebb0bac4ull},
+        {gfx::PixelOrder::Bgrx, 700, 13, 640, 11, 0x6ec8feecb5cd55d7ull},
+        {gfx::PixelOrder::Rgb, 30, 20000, 1, 480, 0xcbdfaab6a1ed3765ull},
+    };
+    uint8_t palette[256 * 4];
+    for (int i = 0; i < 256; ++i) {
+        palette[4 * i] = static_cast<uint8_t>(i);
+        palette[4 * i + 1] = static_cast<uint8_t>(255 - i);
+        palette[4 * i + 2] = static_cast<uint8_t>(i * 7);
+        palette[4 * i + 3] = 0;
+    }
+    for (const Case& c : cases) {
+        const int bytes = c.order == gfx::PixelOrder::Indexed                                   ? 1
+                          : c.order == gfx::PixelOrder::Rgbx || c.order == gfx::PixelOrder::Bgrx ? 4
+                                                                                                  : 3;
+        std::vector<uint8_t> row(static_cast<size_t>(c.w) * bytes);
+        gfx::AreaAverager averager(c.w, c.h, c.order, palette, c.tw, c.th);
+        uint32_t noise = 7;
+        for (int32_t y = 0; y < c.h; ++y) {
+            for (size_t i = 0; i < row.size(); ++i) {
+                noise = noise * 1664525u + 1013904223u;
+                row[i] = static_cast<uint8_t>((i * 3 + static_cast<size_t>(y) * 5) / 7 + (noise >> 29));
+            }
+            averager.AddRow(row.data());
+        }
+        gfx::Surface s(640, 480, PixelFormat::Xrgb8888);
+        ASSERT_EQ(averager.DrawTo(s, 0, 0), platform::Result::Ok);
+        uint64_t h = 14695981039346656037ull;
+        for (int32_t y = 0; y < c.th; ++y)
+            for (int32_t x = 0; x < c.tw; ++x) {
+                h ^= s.PixelAt(x, y);
+                h *= 1099511628211ull;
+            }
+        EXPECT_EQ(h, c.sum) << c.w << "x" << c.h << " to " << c.tw << "x" << c.th;
+    }
+}
+
 // A flat colour stays exactly that colour at every ratio, in both summing
 // orders, however many source pixels fall on one target pixel.
 TEST(AreaAveragerTest, FlatColoursStayExactAtEveryRatio) {
