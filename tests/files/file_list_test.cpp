@@ -11,6 +11,7 @@
 #include "platform/drop_uri.h"
 #include "support/game_dir.h"
 #include "support/headless_game.h"
+#include "support/held_sound.h"
 
 namespace {
 
@@ -78,8 +79,11 @@ struct FileListFixture : ::testing::Test {
 TEST_F(FileListFixture, EntryTurnsDroppingOnAndTheBackButtonTurnsItOff) {
     EXPECT_TRUE(g.fe.AcceptingDrops());
     EXPECT_EQ(g.game.files.pathList.PathCount, 3u);
-    EXPECT_EQ(Click(kBack), SceneId::Select);
-    EXPECT_TRUE(SlotPlays(g.game.sound, g.game.sound.EffectSlot1, "Sound/osha.wav"));
+    {
+        const testing_support::HeldSound held(g.game.sound);
+        EXPECT_EQ(Click(kBack), SceneId::Select);
+        EXPECT_TRUE(SlotPlays(g.game.sound, g.game.sound.EffectSlot1, "Sound/osha.wav"));
+    }
     EXPECT_FALSE(g.fe.AcceptingDrops());
     EXPECT_EQ(g.game.files.panel.ListSubstate, files::kListRefresh);
 }
@@ -155,11 +159,14 @@ TEST_F(FileListFixture, DeletingTheLastOfThreeSelectsTheFirst) {
 
 TEST_F(FileListFixture, ClearAllAsksAndOnlyOkClears) {
     g.fe.QueueAnswer(platform::MessageAnswer::Cancel);
-    Click(kClearAll);
+    {
+        const testing_support::HeldSound held(g.game.sound);
+        Click(kClearAll);
+        EXPECT_TRUE(SlotPlays(g.game.sound, g.game.sound.EffectSlot2, "Sound/pati.wav"));
+    }
     ASSERT_EQ(g.fe.Messages().size(), 1u);
     EXPECT_EQ(g.fe.Messages()[0].text, "登録してあるパスを初期化します。よろしいですか？");
     EXPECT_EQ(g.fe.Messages()[0].caption, "パスの初期化");
-    EXPECT_TRUE(SlotPlays(g.game.sound, g.game.sound.EffectSlot2, "Sound/pati.wav"));
     EXPECT_EQ(Records("file/PathList.ini").size(), 3u) << "cancel keeps the list";
 
     g.fe.QueueAnswer(platform::MessageAnswer::Ok);

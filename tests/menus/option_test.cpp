@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 #include "support/headless_game.h"
+#include "support/held_sound.h"
 #include "support/work_dir.h"
 
 namespace {
@@ -87,9 +88,12 @@ TEST_F(OptionFixture, EachRowFlipsItsOptionAndTheClickIsHeardUnlessSoundEffectsA
         const bool before = options.*c.flag;
         const platform::Clip* click = FreshClick();
         ASSERT_NE(click, nullptr);
-        EXPECT_EQ(ClickAt(c.at), SceneId::Option);
-        EXPECT_EQ(options.*c.flag, !before) << c.at.y;
-        EXPECT_EQ(click->IsPlaying(), c.heard) << c.at.y << " sound effects " << c.soundBefore;
+        {
+            const testing_support::HeldSound held(g.game.sound);
+            EXPECT_EQ(ClickAt(c.at), SceneId::Option);
+            EXPECT_EQ(options.*c.flag, !before) << c.at.y;
+            EXPECT_EQ(click->IsPlaying(), c.heard) << c.at.y << " sound effects " << c.soundBefore;
+        }
         Rest({20, 20});
         if (c.flag == &shared::OptionFlags::screenEffects) options.screenEffects = false;
     }
@@ -147,10 +151,13 @@ TEST_F(OptionFixture, TheTickPlaysOnceOnEnteringARowOrTheBackButton) {
     for (const shared::Point p : {shared::Point{250, 140}, shared::Point{250, 430}}) {
         Rest({20, 20});
         EXPECT_EQ(g.game.files.panel.HoverTickArmed, 1);
-        Rest(p);
-        EXPECT_EQ(g.game.files.panel.HoverTickArmed, 0);
-        ASSERT_TRUE(g.game.sound.EffectSlot1);
-        EXPECT_TRUE(g.game.sound.EffectSlot1->IsPlaying());
+        {
+            const testing_support::HeldSound held(g.game.sound);
+            Rest(p);
+            EXPECT_EQ(g.game.files.panel.HoverTickArmed, 0);
+            ASSERT_TRUE(g.game.sound.EffectSlot1);
+            EXPECT_TRUE(g.game.sound.EffectSlot1->IsPlaying());
+        }
         Rest(p, 3);
         EXPECT_EQ(g.game.files.panel.HoverTickArmed, 0) << "not armed again while resting on it";
     }

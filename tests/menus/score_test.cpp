@@ -16,6 +16,7 @@
 #include "puzzle/solver.h"
 #include "scene/restore.h"
 #include "support/headless_game.h"
+#include "support/held_sound.h"
 #include "support/work_dir.h"
 
 namespace {
@@ -156,9 +157,12 @@ TEST_F(ScoreFixture, NextAndPreviousTurnThePagesAndStopAtTheEnds) {
     const Point next{540, 360};
     const Point previous{540, 300};
     const platform::Clip* click = FreshClick();
-    ClickAt(previous);
-    EXPECT_EQ(Page().ScorePage, 0);
-    EXPECT_TRUE(click->IsPlaying()) << "the click is heard at the end too";
+    {
+        const testing_support::HeldSound held(g.game.sound);
+        ClickAt(previous);
+        EXPECT_EQ(Page().ScorePage, 0);
+        EXPECT_TRUE(click->IsPlaying()) << "the click is heard at the end too";
+    }
     EXPECT_EQ(files::ScorePageTime(Page(), 0), 0x45);
     ClickAt(next);
     EXPECT_EQ(Page().ScorePage, 1);
@@ -167,9 +171,12 @@ TEST_F(ScoreFixture, NextAndPreviousTurnThePagesAndStopAtTheEnds) {
     for (int i = 0; i < 15; ++i) ClickAt(next);
     EXPECT_EQ(Page().ScorePage, 13);
     click = FreshClick();
-    ClickAt(next);
-    EXPECT_EQ(Page().ScorePage, 13);
-    EXPECT_TRUE(click->IsPlaying());
+    {
+        const testing_support::HeldSound held(g.game.sound);
+        ClickAt(next);
+        EXPECT_EQ(Page().ScorePage, 13);
+        EXPECT_TRUE(click->IsPlaying());
+    }
     ClickAt(previous);
     EXPECT_EQ(Page().ScorePage, 12);
 }

@@ -3,6 +3,7 @@
 #include "gfx/balloon.h"
 #include "support/game_dir.h"
 #include "support/headless_game.h"
+#include "support/held_sound.h"
 
 namespace {
 
@@ -68,10 +69,13 @@ TEST_F(SelectFixture, TheTickIsArmedOnlyInAFrameWithNoItemHovered) {
     g.fe.MovePointer({300, 40});
     g.Frame();
     ASSERT_EQ(Armed(), 1);
-    g.fe.MovePointer({250, 140});  // Play
-    g.Frame();
-    EXPECT_EQ(Armed(), 0);
-    EXPECT_TRUE(SlotPlays(g.game.sound, g.game.sound.EffectSlot1, "Sound/ti.wav"));
+    {
+        const testing_support::HeldSound held(g.game.sound);
+        g.fe.MovePointer({250, 140});  // Play
+        g.Frame();
+        EXPECT_EQ(Armed(), 0);
+        EXPECT_TRUE(SlotPlays(g.game.sound, g.game.sound.EffectSlot1, "Sound/ti.wav"));
+    }
     g.fe.MovePointer({250, 200});  // straight onto Register
     g.Frame();
     EXPECT_EQ(Armed(), 0) << "no second tick";
