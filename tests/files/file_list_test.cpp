@@ -165,7 +165,8 @@ TEST_F(FileListFixture, ClearAllAsksAndOnlyOkClears) {
     g.fe.QueueAnswer(platform::MessageAnswer::Ok);
     Click(kClearAll);
     g.Frame();
-    EXPECT_FALSE(fs::exists("file/PathList.ini"));
+    EXPECT_TRUE(fs::is_regular_file("file/PathList.ini")) << "an empty list, not none";
+    EXPECT_EQ(fs::file_size("file/PathList.ini"), 0u);
     EXPECT_EQ(g.game.files.pathList.PathCount, 0u);
     EXPECT_EQ(g.game.display.WorkSurface->PixelAt(320, 240) & 0xFFFFFF, 0u) << "a black preview";
     EXPECT_EQ(g.game.shell.CurrentScene, SceneId::FileList);

@@ -244,11 +244,12 @@ TEST(PathList, DamagedRecordsReadSafely) {
 
 TEST(PathList, AFolderOrAFifoInPlaceOfTheListIsNoList) {
     ScratchDir dir;
+    shared::Trace trace{.lines = {}, .echo = false};
     std::filesystem::create_directory("file/PathList.ini");
     PathListView view;
     std::string selection;
     EXPECT_FALSE(files::ReloadPathList(view, selection));
-    EXPECT_FALSE(files::DeletePathEntry(view, 0));
+    EXPECT_FALSE(files::DeletePathEntry(view, 0, trace));
     EXPECT_TRUE(std::filesystem::is_directory("file/PathList.ini"));
     std::filesystem::remove("file/PathList.ini");
 
@@ -262,10 +263,11 @@ TEST(PathList, AFolderOrAFifoInPlaceOfTheListIsNoList) {
 
 TEST(PathList, DeletingTheOnlyEntryLeavesAnEmptyFile) {
     ScratchDir dir;
+    shared::Trace trace{.lines = {}, .echo = false};
     RegisterPictures(dir, 1);
     PathListView view;
     Reload(view);
-    ASSERT_TRUE(files::DeletePathEntry(view, 0));
+    ASSERT_TRUE(files::DeletePathEntry(view, 0, trace));
     EXPECT_EQ(view.PathCount, 0u);
     EXPECT_TRUE(std::filesystem::exists("file/PathList.ini"));
     EXPECT_EQ(std::filesystem::file_size("file/PathList.ini"), 0u);
@@ -274,23 +276,25 @@ TEST(PathList, DeletingTheOnlyEntryLeavesAnEmptyFile) {
 
 TEST(PathList, DeletingKeepsTheOtherRecordsByteForByteAndDropsAStrayTail) {
     ScratchDir dir;
+    shared::Trace trace{.lines = {}, .echo = false};
     std::string a = PathRecord("/a.jpg"), b = PathRecord("/b.jpg"), c = PathRecord("/c.jpg");
     b[200] = 'q';  // bytes after the zero byte are copied as they stand
     WriteBytes("file/PathList.ini", a + b + c + "tail");
     PathListView view;
     Reload(view);
-    ASSERT_TRUE(files::DeletePathEntry(view, 0));
+    ASSERT_TRUE(files::DeletePathEntry(view, 0, trace));
     EXPECT_EQ(view.PathCount, 2u);
     EXPECT_EQ(ReadBytes("file/PathList.ini"), b + c);
 }
 
 TEST(PathList, AReloadAfterDeletingTheSelectedLastEntrySelectsEntryZero) {
     ScratchDir dir;
+    shared::Trace trace{.lines = {}, .echo = false};
     const auto paths = RegisterPictures(dir, 4);
     PathListView view;
     view.Cursor = 3;
     Reload(view);
-    ASSERT_TRUE(files::DeletePathEntry(view, files::SelectedPathIndex(view)));
+    ASSERT_TRUE(files::DeletePathEntry(view, files::SelectedPathIndex(view), trace));
     std::string selection;
     files::ReloadPathList(view, selection);
     EXPECT_EQ(view.PathCount, 3u);
@@ -300,12 +304,13 @@ TEST(PathList, AReloadAfterDeletingTheSelectedLastEntrySelectsEntryZero) {
 
 TEST(PathList, ACopyThatCannotBeWrittenLeavesTheListUntouched) {
     ScratchDir dir;
+    shared::Trace trace{.lines = {}, .echo = false};
     RegisterPictures(dir, 3);
     const std::string before = ReadBytes("file/PathList.ini");
     std::filesystem::create_directory("file/temp.ini");
     PathListView view;
     Reload(view);
-    EXPECT_FALSE(files::DeletePathEntry(view, 1));
+    EXPECT_FALSE(files::DeletePathEntry(view, 1, trace));
     EXPECT_EQ(view.PathCount, 3u);
     EXPECT_EQ(ReadBytes("file/PathList.ini"), before);
 }
@@ -315,6 +320,7 @@ TEST(PathList, ACopyThatCannotBeWrittenLeavesTheListUntouched) {
 // either every old record or exactly the list without the entry.
 TEST(PathList, DeletionKilledAtAnyMomentLeavesAWholeList) {
     ScratchDir dir;
+    shared::Trace trace{.lines = {}, .echo = false};
     std::string before;
     for (int i = 0; i < 4000; ++i) before += PathRecord("/pictures/" + Name(i));
     const std::string after = before.substr(260);
@@ -327,7 +333,7 @@ TEST(PathList, DeletionKilledAtAnyMomentLeavesAWholeList) {
         if (child == 0) {
             PathListView view;
             view.PathCount = 4000;
-            files::DeletePathEntry(view, 0);
+            files::DeletePathEntry(view, 0, trace);
             ::_exit(0);
         }
         if (killAfter.count() >= 0) {
@@ -370,14 +376,17 @@ TEST(PathList, AppendStartsOnARecordBoundary) {
     EXPECT_FALSE(files::AppendPathEntry(std::string(260, 'p')));
 }
 
-TEST(PathList, ResetRemovesTheList) {
+TEST(PathList, ResetLeavesAnEmptyList) {
     ScratchDir dir;
+    shared::Trace trace{.lines = {}, .echo = false};
     RegisterPictures(dir, 3);
     PathListView view;
     view.Cursor = 2;
     Reload(view);
-    files::ResetPathList(view);
-    EXPECT_FALSE(std::filesystem::exists("file/PathList.ini"));
+    files::ResetPathList(view, trace);
+    EXPECT_TRUE(std::filesystem::is_regular_file("file/PathList.ini"));
+    EXPECT_EQ(std::filesystem::file_size("file/PathList.ini"), 0u);
+    EXPECT_FALSE(std::filesystem::exists("file/temp.ini"));
     EXPECT_EQ(view.PathCount, 0u);
     EXPECT_EQ(view.Cursor, 0);
     EXPECT_EQ(view.WindowBase, 0u);

@@ -163,8 +163,8 @@ TEST_F(DropFixture, BadItemsAreLeftOutAndTheRestIsRegistered) {
                    platform::UriFromPath(pics)});
     g.Frame();
 
-    EXPECT_EQ(AsSet(Registered()), AsSet({pics + "/good.jpg", pics + "/linked.jpg", pics + "/dangling.jpg",
-                                          pics + "/deep/d/shallow.jpg"}));
+    // A link counts for what it leads to: a regular file, or nothing.
+    EXPECT_EQ(AsSet(Registered()), AsSet({pics + "/good.jpg", pics + "/linked.jpg", pics + "/deep/d/shallow.jpg"}));
     for (const std::string& r : Registered()) EXPECT_LE(r.size(), 259u);
 
     // A folder that cannot be read is reported and yields nothing.

@@ -813,7 +813,8 @@ TEST_F(ImageTest, LyingBitmapHeadersAreRefused) {
     EXPECT_EQ(w, 20000u);
     EXPECT_EQ(h, 20000u);
     platform::DecodedBitmap decoded;
-    EXPECT_FALSE(platform::DecodeBitmapBytes(bmp, kLimits, decoded));
+    std::string why;
+    EXPECT_FALSE(platform::DecodeBitmapBytes(bmp, kLimits, decoded, why));
     EXPECT_EQ(Load(Write("huge.bmp", bmp)), nullptr);
 
     // Header fields the bitmap loader would reserve memory for unseen.
@@ -824,7 +825,7 @@ TEST_F(ImageTest, LyingBitmapHeadersAreRefused) {
     std::vector<uint8_t> hugePalette = EncodeBmp(8, 8, 8, false, {{1, 2, 3}}, [](int, int) { return 0; });
     PutLe(hugePalette, 46, 0xF7182800u, 4);  // colours used, negative as a signed count
     for (const auto& file : {bigHeader, farPixels, hugePalette}) {
-        EXPECT_FALSE(platform::DecodeBitmapBytes(file, kLimits, decoded));
+        EXPECT_FALSE(platform::DecodeBitmapBytes(file, kLimits, decoded, why));
         EXPECT_EQ(Load(Write("lying.bmp", file)), nullptr);
     }
 }
