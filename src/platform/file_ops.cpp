@@ -171,6 +171,15 @@ ReadOutcome ReadRegularFile(const std::string& path, size_t limit, std::vector<u
     return ReadOutcome::Read;
 }
 
+bool RemoveRegularFile(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISREG(st.st_mode)) return true;
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    error = Failure("unlink", path, errno);
+    return false;
+}
+
 bool ReplaceFileContents(const std::string& path, const std::string& tempPath, const uint8_t* data, size_t size,
                          std::string& error) {
     mode_t mode = 0666;
@@ -194,7 +203,11 @@ bool ReplaceFileContents(const std::string& path, const std::string& tempPath, c
             return false;
         }
     }
-    Fd copy(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, mode));
+    // The copy's name is the game's own: whatever a killed write left there
+    // goes first, and O_EXCL makes the copy a new regular file, never a FIFO
+    // that would block the write or a link that would lead it elsewhere.
+    ::unlink(tempPath.c_str());
+    Fd copy(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, mode));
     if (copy.fd < 0) {
         error = Failure("create", tempPath, errno);
         return false;

@@ -64,6 +64,11 @@ bool SyncFile(std::FILE* file);
 // the rename fails (both files are then as they were, and errno says why).
 bool ReplaceFile(const std::string& from, const std::string& to);
 
+// Removes path when it is a regular file (a link of that name is no
+// regular file and stays, as does whatever it points to). False, with error
+// naming the cause, when a regular file there cannot be removed.
+bool RemoveRegularFile(const std::string& path, std::string& error);
+
 // Writes the bytes to tempPath, syncs them, renames the copy over path and
 // syncs the folder. An existing path that is not a regular file the caller
 // may write is refused and left as it was; so is path whenever any step

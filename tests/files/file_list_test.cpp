@@ -1,6 +1,7 @@
 #include "files/file_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -138,6 +139,19 @@ TEST_F(FileListFixture, ThePreviewTurnedBackOnShowsTheSelection) {
     Click(kPreviewButton);
     EXPECT_EQ(g.game.files.panel.PreviewOn, 1u);
     EXPECT_EQ(g.game.files.panel.PreviewSource, pictures[2]);
+}
+
+// A registered picture replaced by a FIFO since it was registered would
+// block its reader for ever; by the next frame it shows black, as any
+// refused picture.
+TEST_F(FileListFixture, APictureReplacedByAFifoIsRefusedInTimeForTheNextFrame) {
+    EXPECT_GT((g.game.display.WorkSurface->PixelAt(320, 240) >> 16) & 0xFF, 200u) << "the red preview";
+    fs::remove(pictures[1]);
+    ASSERT_EQ(::mkfifo(pictures[1].c_str(), 0600), 0);
+    Click(kDown);
+    g.Frame();
+    EXPECT_EQ(Selected(), 1u);
+    EXPECT_EQ(g.game.display.WorkSurface->PixelAt(320, 240) & 0xFFFFFF, 0u) << "a black preview";
 }
 
 TEST_F(FileListFixture, DeletingTheLastOfThreeSelectsTheFirst) {

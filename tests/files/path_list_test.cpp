@@ -16,6 +16,7 @@
 #include "files/picture_file.h"
 #include "files/score_file.h"
 #include "support/scratch_dir.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -204,10 +205,14 @@ TEST(RegisteredPicture, ALinkCountsByWhatItPointsTo) {
     const std::string linked = (pics / "linked.jpg").string(), dangling = (pics / "dangling.jpg").string();
     std::filesystem::create_symlink(real, linked);
     std::filesystem::create_symlink(pics / "nowhere.jpg", dangling);
+    // What is not a regular file is no picture, however it is named.
+    const std::string pipe = (pics / "pipe.jpg").string(), zero = (pics / "zero.jpg").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", zero);
     const struct {
         std::string path, name;
     } cases[] = {{real, "real.jpg"}, {linked, "linked.jpg"}, {dangling, ""}, {(pics / "nowhere.jpg").string(), ""},
-                 {"", ""}};
+                 {"", ""},         {pipe, ""},               {zero, ""},     {pics.string(), ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(files::RegisteredPictureExists(c.path), !c.name.empty()) << c.path;
         EXPECT_EQ(files::RegisteredPictureName(c.path), c.name) << c.path;
@@ -311,6 +316,8 @@ TEST(PathList, ACopyThatCannotBeWrittenLeavesTheListUntouched) {
     PathListView view;
     Reload(view);
     EXPECT_FALSE(files::DeletePathEntry(view, 1, trace));
+    EXPECT_EQ(trace.lines, std::vector<std::string>{"DeletePathEntry: パスを削除できません: create file/temp.ini: File "
+                                                    "exists (EEXIST)"});
     EXPECT_EQ(view.PathCount, 3u);
     EXPECT_EQ(ReadBytes("file/PathList.ini"), before);
 }
@@ -390,6 +397,42 @@ TEST(PathList, ResetLeavesAnEmptyList) {
     EXPECT_EQ(view.PathCount, 0u);
     EXPECT_EQ(view.Cursor, 0);
     EXPECT_EQ(view.WindowBase, 0u);
+}
+
+// A list the player made read-only stays as it is, bytes and mode, through
+// a deletion and a clear-all, each of which says why it did nothing. Run
+// where the mode binds (as user 65534 under root), in a folder that user
+// may write, so that only the list's own mode stands in the way.
+TEST(PathList, DeletionAndClearAllLeaveAReadOnlyListAsItIs) {
+    ScratchDir dir;
+    RegisterPictures(dir, 3);
+    const std::string before = ReadBytes("file/PathList.ini");
+    namespace fs = std::filesystem;
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions("file", fs::perms::all);
+    fs::permissions("file/PathList.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const testing_support::ChildReport child = testing_support::RunUnprivileged([](int out) {
+        shared::Trace trace{.lines = {}, .echo = false};
+        PathListView view;
+        std::string selection;
+        files::ReloadPathList(view, selection);
+        const bool deleted = files::DeletePathEntry(view, 0, trace);
+        files::ResetPathList(view, trace);
+        testing_support::ReportLines(out, trace.lines);
+        return deleted ? 1 : 0;
+    });
+    ASSERT_EQ(child.exitCode, 0) << "the deletion reported a change\n" << child.output;
+    EXPECT_EQ(ReadBytes("file/PathList.ini"), before);
+    EXPECT_EQ(fs::status("file/PathList.ini").permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(fs::exists("file/temp.ini"));
+    // One line each, naming the list and the cause.
+    EXPECT_NE(child.output.find("DeletePathEntry: "), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("ResetPathList: "), std::string::npos) << child.output;
+    size_t named = 0;
+    for (size_t at = 0; (at = child.output.find("file/PathList.ini: Permission denied (EACCES)", at)) != std::string::npos; ++at)
+        ++named;
+    EXPECT_EQ(named, 2u) << child.output;
 }
 
 }  // namespace
