@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(path.size() < files::kPathRecordSize);
 
     if (records > 0) {
-        Check(files::DeletePathEntry(view, files::SelectedPathIndex(view)));
+        shared::Trace trace{.lines = {}, .echo = false};
+        Check(files::DeletePathEntry(view, files::SelectedPathIndex(view), trace));
         Check(view.PathCount == records - 1);
         Check(std::filesystem::file_size(files::kPathListFile) == uint64_t{records - 1} * files::kPathRecordSize);
         Check(!std::filesystem::exists(files::kPathTempFile));

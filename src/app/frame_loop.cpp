@@ -8,10 +8,12 @@
 #include "app/startup_dialog.h"
 #include "app/window.h"
 #include "files/list_panel.h"
+#include "files/path_list.h"
 #include "files/score_file.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/key_map.h"
+#include "platform/file_ops.h"
 #include "resources/icon.h"
 #include "resources/menu.h"
 #include "scene/dispatch.h"
@@ -72,6 +74,12 @@ bool StartUp(Game& game) {
     // its whole game area by itself: nothing to register, nothing to
     // invalidate.
     game.text.GameFont = gfx::CreateGameFont(game.text, 20, 0, 700, gfx::kGameFontFace);
+    // A write killed between making its copy and renaming it over the list
+    // or the scores leaves the copy behind.
+    for (const char* copy : {files::kPathTempFile, files::kScoreTempPath}) {
+        std::string error;
+        if (!platform::RemoveRegularFile(copy, error)) DiagnosticTrace(game.trace, "StartUp: " + error);
+    }
     // The backgrounds of the first scenes are picked from the registered
     // pictures; a missing list is simply an empty one.
     files::ReloadPathList(game);

@@ -3,26 +3,29 @@
 #include <cstdio>
 
 #include "audio/midi_file.h"
+#include "platform/file_ops.h"
 
 namespace audio {
 
 namespace {
 
 // Far beyond any song; a bound on what a damaged file makes us read.
-constexpr long kMaxMidiBytes = 16L << 20;
+constexpr uint64_t kMaxMidiBytes = 16 << 20;
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
+    platform::RegularFileInfo info;
+    const platform::FilePtr file = platform::OpenRegularFile(path, &info, why);
     if (!file) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = size > 0 && size <= kMaxMidiBytes && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        out.resize(static_cast<size_t>(size));
-        ok = std::fread(out.data(), 1, out.size(), file) == out.size();
+    if (info.size == 0 || info.size > kMaxMidiBytes) {
+        why = path + (info.size == 0 ? ": empty file" : ": larger than " + std::to_string(kMaxMidiBytes >> 20) + " MB");
+        return false;
     }
-    std::fclose(file);
-    return ok;
+    out.resize(static_cast<size_t>(info.size));
+    if (std::fread(out.data(), 1, out.size(), file.get()) != out.size()) {
+        why = path + ": read failed";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -44,8 +47,13 @@ void InitMusic(Music& music, const Sound& sound, shared::Trace& trace, const std
 
 Segment LoadMusic(Music& music, shared::Trace& trace, const std::string& path) {
     auto segment = std::make_unique<MusicSegment>();
-    if (!ReadWholeFile(path, segment->midi) || !IsPlayableMidiFile(segment->midi.data(), segment->midi.size())) {
+    std::string why;
+    if (ReadWholeFile(path, segment->midi, why) &&
+        !IsPlayableMidiFile(segment->midi.data(), segment->midi.size()))
+        why = path + ": not a playable standard MIDI file";
+    if (!why.empty()) {
         shared::DiagnosticTrace(trace, "MIDIファイルの読み込みに失敗しました。");
+        shared::DiagnosticTrace(trace, "LoadMusic: " + why);
         return nullptr;
     }
     segment->serial = music.nextSerial++;

@@ -10,9 +10,15 @@ namespace {
 // A sound buffer holds at most this much (the size DirectSound allowed);
 // also the bound on what a lying header can make us allocate.
 constexpr uint32_t kMaxClipBytes = 0x0FFFFFFF;
+
+SoundBuffer Refused(const Sound& sound, const std::string& path, const std::string& why) {
+    if (sound.trace) shared::DiagnosticTrace(*sound.trace, "LoadSoundEffect: 効果音を読み込めません: " + path + ": " + why);
+    return nullptr;
+}
 }  // namespace
 
 void InitSound(Sound& sound, shared::Trace& trace) {
+    sound.trace = &trace;
     if (sound.SoundDevice) return;
     std::string error;
     sound.SoundDevice = platform::AudioDevice::Open(error);
@@ -21,14 +27,19 @@ void InitSound(Sound& sound, shared::Trace& trace) {
 
 SoundBuffer LoadSoundEffect(const Sound& sound, const std::string& path) {
     if (!sound.SoundDevice) return nullptr;
-    std::optional<WaveFile> wave = OpenWaveFile(path);
-    if (!wave) return nullptr;
+    std::string why;
+    std::optional<WaveFile> wave = OpenWaveFile(path, why);
+    if (!wave) return Refused(sound, path, why);
     // A "data" chunk that claims more than the file holds ends in a short
     // read anyway; refuse it before allocating what it claims.
-    if (wave->dataSize > kMaxClipBytes || wave->dataSize > wave->BytesInFile()) return nullptr;
+    if (wave->dataSize > kMaxClipBytes) return Refused(sound, path, "\"data\" chunk too large");
+    if (wave->dataSize > wave->BytesInFile()) return Refused(sound, path, "\"data\" chunk cut short");
     std::vector<uint8_t> staging(wave->dataSize);
-    if (ReadWaveData(*wave, staging.size(), staging.data()) != staging.size()) return nullptr;
-    return platform::Clip::Create(sound.SoundDevice, wave->format, staging.data(), staging.size());
+    if (ReadWaveData(*wave, staging.size(), staging.data()) != staging.size())
+        return Refused(sound, path, "read failed");
+    SoundBuffer clip = platform::Clip::Create(sound.SoundDevice, wave->format, staging.data(), staging.size());
+    if (!clip) return Refused(sound, path, "format the device cannot play");
+    return clip;
 }
 
 int PlaySoundEffect(const SoundBuffer& buffer, const shared::OptionFlags& options) {

@@ -26,14 +26,16 @@ struct Sound {
     SoundBuffer EffectSlot1;
     SoundBuffer EffectSlot2;
     SoundBuffer EffectSlot3;
+    // Where a clip that cannot be loaded is reported; InitSound sets it.
+    shared::Trace* trace = nullptr;
 };
 
 // Opens the sound device. Without one the failure is traced and the game
 // runs silent; it never stops the game.
 void InitSound(Sound& sound, shared::Trace& trace);
 
-// The whole clip of a wave file, or none for a missing or damaged file (and
-// always none without a sound device).
+// The whole clip of a wave file, or none for a missing or damaged file,
+// traced with the cause (and always none, untraced, without a sound device).
 SoundBuffer LoadSoundEffect(const Sound& sound, const std::string& path);
 
 // Restarts the clip from its beginning, cutting it off if it still sounds.

@@ -1,6 +1,7 @@
 #include "audio/wave_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace audio {
@@ -74,21 +75,40 @@ bool ReadFormat(const WaveFile& wave, const ChunkSpan& chunk, platform::WaveForm
     return ReadExactly(wave, chunk.start + kPcmFormatSize + 2, format.extra.data(), extraSize);
 }
 
-std::optional<WaveFile> Parse(WaveFile wave) {
+std::optional<WaveFile> Parse(WaveFile wave, std::string& why) {
     uint8_t header[12];
-    if (!ReadExactly(wave, 0, header, sizeof header)) return std::nullopt;
-    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return std::nullopt;
+    if (!ReadExactly(wave, 0, header, sizeof header)) {
+        why = wave.fileSize == 0 ? "empty file" : "cut short in its RIFF header";
+        return std::nullopt;
+    }
+    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
+        why = "not a RIFF WAVE file";
+        return std::nullopt;
+    }
     const uint32_t riffSize = Le32(header + 4);
-    if (riffSize < 4) return std::nullopt;
+    if (riffSize < 4) {
+        why = "RIFF size below 4";
+        return std::nullopt;
+    }
     // Chunks are searched from just after the form type, for each chunk
     // anew, so their order does not matter.
     const uint64_t contentStart = 12;
     const uint64_t contentEnd = std::min<uint64_t>(8 + uint64_t{riffSize}, wave.fileSize);
 
     const std::optional<ChunkSpan> fmt = FindChunk(wave, "fmt ", contentStart, contentEnd);
-    if (!fmt || !ReadFormat(wave, *fmt, wave.format)) return std::nullopt;
+    if (!fmt) {
+        why = "no \"fmt \" chunk";
+        return std::nullopt;
+    }
+    if (!ReadFormat(wave, *fmt, wave.format)) {
+        why = "damaged \"fmt \" chunk";
+        return std::nullopt;
+    }
     const std::optional<ChunkSpan> data = FindChunk(wave, "data", contentStart, contentEnd);
-    if (!data) return std::nullopt;
+    if (!data) {
+        why = "no \"data\" chunk";
+        return std::nullopt;
+    }
     wave.dataSize = data->size;
     wave.dataLeft = data->size;
     wave.position = data->start;
@@ -97,15 +117,18 @@ std::optional<WaveFile> Parse(WaveFile wave) {
 
 }  // namespace
 
-std::optional<WaveFile> OpenWaveFile(const std::string& path) {
+std::optional<WaveFile> OpenWaveFile(const std::string& path, std::string& why) {
     WaveFile wave;
-    wave.file.reset(std::fopen(path.c_str(), "rb"));
+    platform::RegularFileInfo info;
+    wave.file = platform::OpenRegularFile(path, &info, why);
     if (!wave.file) return std::nullopt;
-    if (std::fseek(wave.file.get(), 0, SEEK_END) != 0) return std::nullopt;
-    const long size = std::ftell(wave.file.get());
-    if (size < 0) return std::nullopt;
-    wave.fileSize = static_cast<uint64_t>(size);
-    return Parse(std::move(wave));
+    // Offsets are handed to fseek as a long.
+    if (info.size > static_cast<uint64_t>(LONG_MAX)) {
+        why = "too large";
+        return std::nullopt;
+    }
+    wave.fileSize = info.size;
+    return Parse(std::move(wave), why);
 }
 
 std::optional<WaveFile> OpenWaveBytes(const uint8_t* bytes, size_t size) {
@@ -113,7 +136,8 @@ std::optional<WaveFile> OpenWaveBytes(const uint8_t* bytes, size_t size) {
     static const uint8_t kNothing = 0;
     wave.bytes = bytes ? bytes : &kNothing;
     wave.fileSize = bytes ? size : 0;
-    return Parse(std::move(wave));
+    std::string why;
+    return Parse(std::move(wave), why);
 }
 
 size_t ReadWaveData(WaveFile& wave, size_t count, uint8_t* destination) {

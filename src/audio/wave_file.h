@@ -10,15 +10,12 @@
 #include <string>
 
 #include "platform/audio.h"
+#include "platform/file_ops.h"
 
 namespace audio {
 
 // An open wave file whose reading position is inside its "data" chunk.
 struct WaveFile {
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
     platform::WaveFormat format;
     uint32_t dataSize = 0;  // the "data" chunk's size as the file states it
     uint32_t dataLeft = 0;  // of dataSize, not read yet
@@ -26,7 +23,7 @@ struct WaveFile {
     uint64_t fileSize = 0;
 
     // The bytes come from a file or from memory the caller keeps alive.
-    std::unique_ptr<std::FILE, FileCloser> file;
+    platform::FilePtr file;
     const uint8_t* bytes = nullptr;
 
     // What the file really holds from the reading position on, which a
@@ -34,10 +31,11 @@ struct WaveFile {
     uint64_t BytesInFile() const { return fileSize > position ? fileSize - position : 0; }
 };
 
-// None for a missing file, one that is not RIFF/WAVE, a "fmt " chunk that is
-// missing, shorter than 16 bytes or whose extra format bytes are cut short,
-// and a missing "data" chunk.
-std::optional<WaveFile> OpenWaveFile(const std::string& path);
+// None for a missing file, anything but a regular file (opened as
+// platform::OpenRegularFile does), one that is not RIFF/WAVE, a "fmt " chunk
+// that is missing, shorter than 16 bytes or whose extra format bytes are cut
+// short, and a missing "data" chunk; why then names the fault.
+std::optional<WaveFile> OpenWaveFile(const std::string& path, std::string& why);
 std::optional<WaveFile> OpenWaveBytes(const uint8_t* bytes, size_t size);
 
 // Reads at most count bytes, never past the "data" chunk; fewer than asked

@@ -181,7 +181,7 @@ void SubstateAction(game::Game& game) {
         break;
     case kListBarDrag: JumpSelection(view, ListBarIndex(p.x, view.PathCount)); break;
     case kListDelete:
-        DeletePathEntry(view, SelectedPathIndex(view));
+        DeletePathEntry(view, SelectedPathIndex(view), game.trace);
         if (view.PathCount > kNameSlots) {
             LoadPathWindow(view);
         } else {
@@ -247,7 +247,7 @@ SceneId FileListTick(game::Game& game) {
     if (clicked && Inside(p, kClearAllButton)) {
         audio::PlaySoundEffect(game.sound, game.shell.options, audio::Slot::Effect2);
         if (scene::AskOkCancel(game, "登録してあるパスを初期化します。よろしいですか？", "パスの初期化")) {
-            ResetPathList(view);
+            ResetPathList(view, game.trace);
             RestorePreview(game, "");
             scene::RestoreSurfacesDraw(game, SceneId::FileList);
         }

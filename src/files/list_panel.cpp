@@ -96,7 +96,7 @@ bool RestorePreview(game::Game& game, const std::string& path) {
 
 bool ReloadPathList(game::Game& game) {
     std::string selection;
-    const bool opened = ReloadPathList(game.files.pathList, selection);
+    const bool opened = ReloadPathList(game.files.pathList, selection, &game.trace);
     if (!selection.empty()) RestorePreview(game, selection);
     return opened;
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #include "files/picture_file.h"
@@ -21,17 +20,17 @@ using Record = std::array<char, kPathRecordSize>;
 // cut there rather than read past its end.
 constexpr size_t kMaxStoredPath = kPathRecordSize - 1;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = platform::FilePtr;
 
 // Only a regular file is a list: a folder or a FIFO in its place (which
-// would block the reader until a writer came) reads as no list at all.
-File OpenList(const char* mode) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(kPathListFile, ec)) return nullptr;
-    return File(std::fopen(kPathListFile, mode));
+// would block the reader until a writer came) reads as no list at all,
+// traced when there is something in its place.
+File OpenList(shared::Trace* trace = nullptr, const char* who = "ReloadPathList") {
+    platform::RegularFileInfo info;
+    std::string error;
+    File file = platform::OpenRegularFile(kPathListFile, &info, error);
+    if (!file && !info.missing && trace) shared::DiagnosticTrace(*trace, std::string(who) + ": " + error);
+    return file;
 }
 
 // Complete records in the file; a shorter tail is no entry.
@@ -80,12 +79,12 @@ bool StoredFileName(const std::string& path, std::string& name) {
     return !name.empty();
 }
 
-bool ReloadPathList(PathListView& view, std::string& selection) {
+bool ReloadPathList(PathListView& view, std::string& selection, shared::Trace* trace) {
     selection.clear();
     EmptyNames(view);
     view.PathCount = 0;
     {
-        File f = OpenList("rb");
+        File f = OpenList(trace);
         if (!f) {
             view.Cursor = 0;
             view.WindowBase = 0;
@@ -118,7 +117,7 @@ bool ReloadPathList(PathListView& view, std::string& selection) {
 
 bool LoadPathWindow(PathListView& view) {
     EmptyNames(view);
-    File f = OpenList("rb");
+    File f = OpenList();
     if (!f || view.PathCount == 0) return false;
     const int64_t count = view.PathCount;
     const int64_t s = static_cast<int64_t>(view.Cursor) + view.WindowBase;
@@ -141,7 +140,7 @@ bool LoadPathWindow(PathListView& view) {
 
 bool ReadPathEntry(uint32_t n, std::string& out) {
     out.clear();
-    File f = OpenList("rb");
+    File f = OpenList();
     if (!f) return false;
     Record record;
     if (SeekRecord(f.get(), n) && ReadRecord(f.get(), record)) out = RecordText(record);
@@ -161,37 +160,40 @@ void WrapCursor(PathListView& view) {
     }
 }
 
-bool DeletePathEntry(PathListView& view, uint32_t n) {
-    File list = OpenList("rb");
+bool DeletePathEntry(PathListView& view, uint32_t n, shared::Trace& trace) {
+    File list = OpenList(&trace, "DeletePathEntry");
     if (!list) return false;
-    File temp(std::fopen(kPathTempFile, "w+b"));
-    if (!temp) return false;
+    std::string kept;
     Record record{};
-    bool written = true;
     for (uint32_t i = 0; ReadRecord(list.get(), record); ++i) {
-        if (i != n && std::fwrite(record.data(), 1, record.size(), temp.get()) != record.size()) {
-            written = false;
-            break;
-        }
+        if (i != n) kept.append(record.data(), record.size());
         record.fill(0);
     }
+    if (std::ferror(list.get())) {
+        shared::DiagnosticTrace(trace, std::string("DeletePathEntry: read ") + kPathListFile + " failed");
+        return false;
+    }
     list.reset();
-    // The copy must be complete on disk before it takes the list's name; a
-    // copy that failed anywhere leaves the list as it was.
-    written = written && !std::ferror(temp.get()) && platform::SyncFile(temp.get());
-    written = (std::fclose(temp.release()) == 0) && written;
-    if (!written || !platform::ReplaceFile(kPathTempFile, kPathListFile)) {
-        std::remove(kPathTempFile);
+    // The copy is complete on disk before it takes the list's name, and a
+    // list the player made read-only stays as it is.
+    std::string error;
+    if (!platform::ReplaceFileContents(kPathListFile, kPathTempFile, reinterpret_cast<const uint8_t*>(kept.data()),
+                                       kept.size(), error)) {
+        shared::DiagnosticTrace(trace, "DeletePathEntry: パスを削除できません: " + error);
         return false;
     }
     if (view.PathCount > 0) --view.PathCount;
     return true;
 }
 
-void ResetPathList(PathListView& view) {
-    std::remove(kPathListFile);
+void ResetPathList(PathListView& view, shared::Trace& trace) {
+    // An empty list, not none: the next drop appends to it, and a list the
+    // player made read-only stays as it is.
+    std::string error;
+    if (!platform::ReplaceFileContents(kPathListFile, kPathTempFile, nullptr, 0, error))
+        shared::DiagnosticTrace(trace, "ResetPathList: パスを初期化できません: " + error);
     std::string selection;
-    ReloadPathList(view, selection);
+    ReloadPathList(view, selection, &trace);
 }
 
 void StepSelection(PathListView& view, int direction) {
@@ -221,10 +223,8 @@ void JumpSelection(PathListView& view, uint32_t i) {
 
 bool AppendPathEntry(const std::string& path) {
     if (path.empty() || path.size() > kMaxStoredPath || path.find('\0') != std::string::npos) return false;
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(kPathListFile, ec);
-    if (exists && !std::filesystem::is_regular_file(kPathListFile, ec)) return false;
-    File f(std::fopen(kPathListFile, exists ? "r+b" : "wb"));
+    std::string error;
+    File f = platform::OpenRegularFile(kPathListFile, nullptr, error, platform::FileAccess::ReadWrite);
     if (!f) return false;
     // A stray tail shorter than a record is overwritten, so the new entry
     // starts on a record boundary instead of being read shifted.

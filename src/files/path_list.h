@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/files_state.h"
+#include "shared/trace.h"
 
 namespace files {
 
@@ -25,7 +26,8 @@ uint32_t SelectedPathIndex(const PathListView& view);
 // Recounts the file and rebuilds the window around the old Cursor. False
 // when the list file cannot be opened (an empty view). `selection` gets the
 // selected entry's stored path when its file exists, else stays empty.
-bool ReloadPathList(PathListView& view, std::string& selection);
+// Something other than a regular file in the list's place is traced.
+bool ReloadPathList(PathListView& view, std::string& selection, shared::Trace* trace = nullptr);
 // Re-centres the window on the selection (slot 128) and refills the names.
 // False, with the view unchanged but its names emptied, when the file
 // cannot be opened.
@@ -36,10 +38,12 @@ bool ReadPathEntry(uint32_t n, std::string& out);
 void WrapCursor(PathListView& view);
 // Rewrites the list without entry n: the copy is written to file/temp.ini,
 // synced and renamed over the list in one step, so the list on disk is
-// whole at every moment. False when nothing was changed.
-bool DeletePathEntry(PathListView& view, uint32_t n);
-// Deletes the list file and reloads the (now empty) view.
-void ResetPathList(PathListView& view);
+// whole at every moment. False (traced with the cause) when nothing was
+// changed; a read-only list is left as it is, bytes and mode.
+bool DeletePathEntry(PathListView& view, uint32_t n, shared::Trace& trace);
+// Replaces the list with an empty file the same way and reloads the (now
+// empty) view; a list that cannot be replaced is traced and kept.
+void ResetPathList(PathListView& view, shared::Trace& trace);
 // Moves the selection one entry (up -1, down +1).
 void StepSelection(PathListView& view, int direction);
 // Makes absolute entry i the selection.

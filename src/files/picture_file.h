@@ -7,8 +7,9 @@
 
 namespace files {
 
-// True when path names a file the game could open now. A symbolic link
-// counts by what it points to, so a dangling one is missing.
+// True when path names a file the game could open now: a regular file. A
+// symbolic link counts by what it points to, so a dangling one is missing;
+// a FIFO, socket, device or folder is no picture either.
 bool RegisteredPictureExists(const std::string& path);
 
 // The file name of a registered picture (the last part of its path), or

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "files/list_panel.h"
@@ -10,6 +12,7 @@
 #include "game/game.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
+#include "platform/file_ops.h"
 #include "platform/folder_search.h"
 
 namespace files {
@@ -61,12 +64,18 @@ void ScanInto(const std::string& folder, shared::Trace& trace, const std::functi
 }
 
 // Whole records only: a trailing part left by a cut write is not an entry,
-// and appending after it would shift every later record.
-void DropPartialRecord(const std::string& listName) {
+// and appending after it would shift every later record. Only for a list
+// already opened as a regular file.
+void DropPartialRecord(const std::string& listName, uint64_t size) {
+    if (size % kRecordSize == 0) return;
     std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(listName, error);
-    if (error || size % kRecordSize == 0) return;
     std::filesystem::resize_file(listName, size - size % kRecordSize, error);
+}
+
+bool FolderExists(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return std::filesystem::is_directory(folder.empty() ? "." : folder, error);
 }
 
 class RecordWriter {
@@ -77,14 +86,17 @@ public:
         std::fill(std::begin(record_), std::end(record_), char{0});
         std::copy(path.begin(), path.end(), record_);
         failed_ = std::fwrite(record_, 1, kRecordSize, file_) != kRecordSize;
+        if (failed_) error_ = errno;
         return !failed_;
     }
     bool failed() const { return failed_; }
+    int error() const { return error_; }
 
 private:
     std::FILE* file_;
     char record_[kRecordSize] = {};
     bool failed_ = false;
+    int error_ = 0;
 };
 
 }  // namespace
@@ -108,10 +120,18 @@ void ScanFolder(const std::string& folder, shared::Trace& trace, const std::func
 
 int RegisterDroppedFiles(const std::vector<std::string>& dropped, const std::string& listName, std::string& first,
                          uint32_t options, shared::Trace& trace) {
-    DropPartialRecord(listName);
-    std::FILE* list = std::fopen(listName.c_str(), "a+b");
-    if (!list) return kListNotOpened;
-    RecordWriter writer(list);
+    platform::RegularFileInfo info;
+    std::string error;
+    const platform::FilePtr list = platform::OpenRegularFile(listName, &info, error, platform::FileAccess::Append);
+    if (!list) {
+        // Without its folder the list is simply not made yet: the caller
+        // makes the folder. Anything else is a refusal.
+        if (!info.missing || FolderExists(listName))
+            shared::DiagnosticTrace(trace, "RegisterDroppedFiles:パスリストを開けません: " + error);
+        return kListNotOpened;
+    }
+    DropPartialRecord(listName, info.size);
+    RecordWriter writer(list.get());
     const bool picturesOnly = (options & kPicturesOnly) != 0;
     auto wanted = [&](const std::string& path) { return !picturesOnly || IsPicturePath(path); };
 
@@ -136,10 +156,12 @@ int RegisterDroppedFiles(const std::vector<std::string>& dropped, const std::str
         if (!wanted(item)) continue;
         if (writer.Write(item) && !firstAccepted) firstAccepted = i;
     }
-    const bool closed = std::fclose(list) == 0;
-    if (writer.failed() || !closed) {
+    const bool flushed = std::fflush(list.get()) == 0;
+    if (writer.failed() || !flushed) {
         shared::DiagnosticTrace(trace, "RegisterDroppedFiles:パスリストの書き込みに失敗しました。");
-        DropPartialRecord(listName);
+        shared::DiagnosticTrace(trace, "RegisterDroppedFiles: " + listName + ": " + std::strerror(writer.failed() ? writer.error() : errno));
+        std::error_code ignored;
+        DropPartialRecord(listName, std::filesystem::file_size(listName, ignored));
     }
     if (firstAccepted) first = dropped[*firstAccepted];
     return kRegistered;
@@ -148,9 +170,13 @@ int RegisterDroppedFiles(const std::vector<std::string>& dropped, const std::str
 bool RegisterPictures(game::Game& game, const std::vector<std::string>& items, std::string& first) {
     const std::string listName = kPathListFile;
     if (RegisterDroppedFiles(items, listName, first, kPicturesOnly, game.trace) != kListNotOpened) return true;
-    // The first registration of a fresh installation makes the folder.
-    if (!platform::CreateFolder("file")) {
+    // The first registration of a fresh installation makes the folder; a
+    // list refused in a folder that exists has been traced with its cause.
+    if (FolderExists(listName)) return false;
+    std::string error;
+    if (!platform::CreateFolder("file", error)) {
         shared::DiagnosticTrace(game.trace, "ディレクトリの作成に失敗しました。");
+        shared::DiagnosticTrace(game.trace, "RegisterPictures: " + error);
         return false;
     }
     RegisterDroppedFiles(items, listName, first, kPicturesOnly, game.trace);

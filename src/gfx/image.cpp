@@ -2,13 +2,14 @@
 
 #include <cctype>
 #include <climits>
-#include <fstream>
+#include <cstdio>
 #include <optional>
 
 #include "gfx/draw.h"
 #include "gfx/jpeg.h"
 #include "gfx/stretch.h"
 #include "platform/bitmap_file.h"
+#include "platform/file_ops.h"
 #include "resources/atlas.h"
 
 namespace gfx {
@@ -123,11 +124,15 @@ private:
     platform::Result copyResult_ = platform::Result::Ok;
 };
 
-SurfacePtr LoadJpeg(Display& display, const std::string& path, platform::MemoryPlacement placement,
+SurfacePtr LoadJpeg(Display& display, std::FILE* file, const std::string& path, platform::MemoryPlacement placement,
                     shared::Trace& trace) {
     FitWhileDecoding fitting(display, placement);
-    if (!DecodeJpeg(path, fitting, trace)) return nullptr;
+    if (!DecodeJpeg(file, path, fitting, trace)) return nullptr;
     return fitting.Finish(trace);
+}
+
+void TraceBitmapRefusal(shared::Trace& trace, const std::string& why, const std::string& name) {
+    shared::DiagnosticTrace(trace, "LoadImageToSurface: ビットマップを読み込めません: " + why + " (" + name + ")");
 }
 
 // The loader holds the whole bitmap, so its declared size is held to what
@@ -155,16 +160,19 @@ bool BitmapLimitsFor(std::span<const uint8_t> head, const std::string& name, sha
     return false;
 }
 
-SurfacePtr LoadBitmapFile(Display& display, const std::string& path, platform::MemoryPlacement placement,
-                          shared::Trace& trace) {
+SurfacePtr LoadBitmapFile(Display& display, std::FILE* file, uint64_t fileBytes, const std::string& path,
+                          platform::MemoryPlacement placement, shared::Trace& trace) {
     uint8_t head[64] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(head), sizeof head);
+    const size_t got = std::fread(head, 1, sizeof head, file);
     platform::BitmapLimits limits;
-    if (!BitmapLimitsFor(std::span<const uint8_t>(head, static_cast<size_t>(in.gcount())), path, trace, limits))
-        return nullptr;
+    if (!BitmapLimitsFor(std::span<const uint8_t>(head, got), path, trace, limits)) return nullptr;
+    std::rewind(file);
     platform::DecodedBitmap bitmap;
-    if (!platform::DecodeBitmapFile(path, limits, bitmap)) return nullptr;
+    std::string why;
+    if (!platform::DecodeBitmapFile(file, fileBytes, limits, bitmap, why)) {
+        TraceBitmapRefusal(trace, why, path);
+        return nullptr;
+    }
     return FitBitmap(display, RowsOf(bitmap), placement, trace);
 }
 
@@ -199,14 +207,18 @@ void FitRectangle(Rect& out, int32_t width, int32_t height, int32_t w, int32_t h
 SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platform::MemoryPlacement placement,
                               shared::Trace& trace) {
     if (!display.DisplayDevice || path.empty()) return nullptr;
-    switch (PictureKindOf(path)) {
-    case PictureKind::Jpeg: return LoadJpeg(display, path, placement, trace);
-    case PictureKind::Bitmap: return LoadBitmapFile(display, path, placement, trace);
+    const PictureKind kind = PictureKindOf(path);
     // No GIF decoder exists.
-    case PictureKind::Gif:
-    case PictureKind::None: return nullptr;
+    if (kind == PictureKind::Gif || kind == PictureKind::None) return nullptr;
+    platform::RegularFileInfo info;
+    std::string error;
+    const platform::FilePtr file = platform::OpenRegularFile(path, &info, error);
+    if (!file) {
+        shared::DiagnosticTrace(trace, "LoadImageToSurface: 絵を開けません: " + error);
+        return nullptr;
     }
-    return nullptr;
+    if (kind == PictureKind::Jpeg) return LoadJpeg(display, file.get(), path, placement, trace);
+    return LoadBitmapFile(display, file.get(), info.size, path, placement, trace);
 }
 
 SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platform::MemoryPlacement placement) {
@@ -220,7 +232,11 @@ SurfacePtr LoadBitmapBytesToSurface(Display& display, std::span<const uint8_t> b
     platform::BitmapLimits limits;
     if (!BitmapLimitsFor(bytes, "メモリ上のビットマップ", trace, limits)) return nullptr;
     platform::DecodedBitmap bitmap;
-    if (!platform::DecodeBitmapBytes(bytes, limits, bitmap)) return nullptr;
+    std::string why;
+    if (!platform::DecodeBitmapBytes(bytes, limits, bitmap, why)) {
+        TraceBitmapRefusal(trace, why, "メモリ上のビットマップ");
+        return nullptr;
+    }
     return FitBitmap(display, RowsOf(bitmap), placement, trace);
 }
 

@@ -3,11 +3,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 #include <jpeglib.h>
+
+#include "platform/file_ops.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <tmmintrin.h>
@@ -306,10 +306,6 @@ bool ReadRows(JpegJob* job, uint8_t* scratch, uint8_t* inks, JpegRowSink* sink) 
     return true;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 struct JobDestroyer {
     JpegJob* job;
     ~JobDestroyer() { jpeg_destroy_decompress(&job->cinfo); }
@@ -422,25 +418,34 @@ uint32_t GetLe32(const uint8_t* p) {
 }  // namespace
 
 bool DecodeJpeg(const std::string& path, JpegRowSink& sink, shared::Trace& trace) {
-    std::error_code ec;
-    // Anything but a plain file (a folder, a pipe that would block) is not
-    // a picture.
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return false;
+    std::string error;
+    const platform::FilePtr file = platform::OpenRegularFile(path, nullptr, error);
+    if (!file) {
+        shared::DiagnosticTrace(trace, "DecodeJpegToDib: " + error);
+        return false;
+    }
+    return DecodeJpeg(file.get(), path, sink, trace);
+}
 
+bool DecodeJpeg(std::FILE* file, const std::string& path, JpegRowSink& sink, shared::Trace& trace) {
     // Zeroed, so destroying is safe whichever step failed.
     auto job = std::make_unique<JpegJob>();
     const JobDestroyer destroyer{job.get()};
-    const bool headed = ReadHeader(job.get(), file.get());
+    const bool headed = ReadHeader(job.get(), file);
     if (!headed) {
+        if (job->refusal == Refusal::None)
+            shared::DiagnosticTrace(trace, "DecodeJpegToDib: 絵のない JPEG ファイルです (" + path + ")");
         TraceRefusal(trace, *job, path);
         return false;
     }
 
     const jpeg_decompress_struct& cinfo = job->cinfo;
     const JpegLayout layout = LayoutOf(cinfo);
-    if (layout.components == 0) return false;
+    if (layout.components == 0) {
+        shared::DiagnosticTrace(trace, "DecodeJpegToDib: 色成分が " + std::to_string(cinfo.num_components) +
+                                           " 個の JPEG は読み込めません (" + path + ")");
+        return false;
+    }
     const uint64_t pixels = uint64_t{cinfo.image_width} * cinfo.image_height;
     if (pixels > kMaxPicturePixels) {
         shared::DiagnosticTrace(trace, "DecodeJpegToDib: 画素数が上限の " + std::to_string(kMaxPicturePixels) +
@@ -462,15 +467,20 @@ bool DecodeJpeg(const std::string& path, JpegRowSink& sink, shared::Trace& trace
         TraceRefusal(trace, *job, path);
         return false;
     }
-    if (cinfo.output_components != layout.components || cinfo.output_width != cinfo.image_width) return false;
+    if (cinfo.output_components != layout.components || cinfo.output_width != cinfo.image_width) {
+        shared::DiagnosticTrace(trace, "DecodeJpegToDib: 展開した形が見出しと違うため、読み込みません (" + path + ")");
+        return false;
+    }
 
     std::unique_ptr<uint8_t[]> scratch(new (std::nothrow) uint8_t[rowBytes]);
     std::unique_ptr<uint8_t[]> inks;
     if (layout.components == 4) inks.reset(new (std::nothrow) uint8_t[rowBytes]);
-    if (!scratch || (layout.components == 4 && !inks)) return false;
     // The sink does its allocating here, where no library call can jump
     // past it.
-    if (!sink.BeginRows(layout)) return false;
+    if (!scratch || (layout.components == 4 && !inks) || !sink.BeginRows(layout)) {
+        shared::DiagnosticTrace(trace, "DecodeJpegToDib: メモリが足りないため、読み込みません (" + path + ")");
+        return false;
+    }
     const bool read = ReadRows(job.get(), scratch.get(), inks.get(), &sink);
     // A damaged file still shows what could be decoded; what the library
     // said about it goes to the trace.

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,9 @@ public:
 // complaint and every refusal are traced. A file damaged part-way still
 // delivers all its rows, the undecodable ones as the library fills them.
 bool DecodeJpeg(const std::string& path, JpegRowSink& sink, shared::Trace& trace);
+// The same from a file already opened (as platform::OpenRegularFile does)
+// at its start; path names it in the trace.
+bool DecodeJpeg(std::FILE* file, const std::string& path, JpegRowSink& sink, shared::Trace& trace);
 
 struct DibBlocks {
     // height x stride bytes, the last picture row first; colour pixels are

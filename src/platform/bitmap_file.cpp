@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <filesystem>
-#include <system_error>
+#include <string>
 #include <vector>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -49,6 +48,13 @@ struct BitmapLoader {
     bool failed = false;
     bool wholeRowsNeeded = true;
     int64_t rowsDelivered = 0;
+    std::string complaint;  // the loader's first
+
+    void TakeError(GError* error) {
+        if (!error) return;
+        if (complaint.empty() && error->message) complaint = error->message;
+        g_error_free(error);
+    }
 
     explicit BitmapLoader(std::span<const uint8_t> head) : wholeRowsNeeded(!RunLengthEncoded(head)) {
         handle.loader = gdk_pixbuf_loader_new_with_type("bmp", nullptr);
@@ -58,27 +64,48 @@ struct BitmapLoader {
 
     void Write(const uint8_t* data, size_t size) {
         if (failed || size == 0) return;
-        failed = !gdk_pixbuf_loader_write(handle.loader, data, size, nullptr);
+        GError* error = nullptr;
+        failed = !gdk_pixbuf_loader_write(handle.loader, data, size, &error);
+        TakeError(error);
     }
 
-    bool Finish(const BitmapLimits& limits, DecodedBitmap& out) {
-        if (failed) return false;
+    bool Finish(const BitmapLimits& limits, DecodedBitmap& out, std::string& why) {
+        if (failed) {
+            why = "展開できません" + (complaint.empty() ? std::string() : ": " + complaint);
+            return false;
+        }
         GdkPixbufLoader* loader = handle.loader;
         handle.loader = nullptr;
-        const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+        GError* error = nullptr;
+        const bool closed = gdk_pixbuf_loader_close(loader, &error);
+        TakeError(error);
         GdkPixbuf* pixbuf = closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
         if (pixbuf) g_object_ref(pixbuf);
         g_object_unref(loader);
-        if (!pixbuf) return false;
+        if (!pixbuf) {
+            why = "展開できません" + (complaint.empty() ? std::string() : ": " + complaint);
+            return false;
+        }
         std::shared_ptr<void> owner(pixbuf, g_object_unref);
         const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
         const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-        if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > limits.maxPixels) return false;
-        if (wholeRowsNeeded && rowsDelivered < height) return false;
-        if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 ||
-            (channels != 3 && channels != 4))
+        if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > limits.maxPixels) {
+            why = "展開した大きさが不正です";
             return false;
-        if (uint64_t(gdk_pixbuf_get_rowstride(pixbuf)) * uint64_t(height) > limits.maxBlockBytes) return false;
+        }
+        if (wholeRowsNeeded && rowsDelivered < height) {
+            why = "画素の途中でファイルが切れています";
+            return false;
+        }
+        if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 ||
+            (channels != 3 && channels != 4)) {
+            why = "展開した画素の形が扱えません";
+            return false;
+        }
+        if (uint64_t(gdk_pixbuf_get_rowstride(pixbuf)) * uint64_t(height) > limits.maxBlockBytes) {
+            why = "要るメモリが上限を超えています";
+            return false;
+        }
         out.width = width;
         out.height = height;
         out.rowStride = gdk_pixbuf_get_rowstride(pixbuf);
@@ -92,43 +119,47 @@ struct BitmapLoader {
 // What the loader would otherwise trust blindly: it reserves buffers as
 // large as the header, palette and pixel offsets declare before it has
 // seen the bytes, so a few bytes declaring gigabytes are turned away here,
-// as is an uncompressed picture that cannot fit in its file.
-bool HeadersAllowed(std::span<const uint8_t> head, uint64_t fileBytes, const BitmapLimits& limits) {
+// as is an uncompressed picture that cannot fit in its file. Empty when the
+// headers are allowed, else why not.
+std::string HeaderFault(std::span<const uint8_t> head, uint64_t fileBytes, const BitmapLimits& limits) {
+    if (fileBytes == 0) return "空のファイルです";
+    if (head.size() >= 2 && (head[0] != 'B' || head[1] != 'M')) return "ビットマップの印 BM がありません";
+    if (head.size() < 26) return "見出しの途中でファイルが切れています";
     uint32_t width = 0, height = 0;
-    if (!BitmapDeclaredSize(head, width, height) || uint64_t{width} * height > limits.maxPixels) return false;
+    if (!BitmapDeclaredSize(head, width, height)) return "幅か高さが 0 以下です";
+    if (uint64_t{width} * height > limits.maxPixels) return "画素数が上限を超えています";
     // Run-length files by their declared size: a few bytes can declare a
     // picture of any size, and the loader clears all of it first.
-    if (BitmapBlockBytes(head, width, height) > limits.maxBlockBytes) return false;
+    if (BitmapBlockBytes(head, width, height) > limits.maxBlockBytes) return "要るメモリが上限を超えています";
     const uint32_t infoSize = Le32(head.data() + 14);
     constexpr uint32_t kKnownSizes[] = {12, 40, 52, 56, 64, 108, 124};
-    if (std::find(std::begin(kKnownSizes), std::end(kKnownSizes), infoSize) == std::end(kKnownSizes)) return false;
+    if (std::find(std::begin(kKnownSizes), std::end(kKnownSizes), infoSize) == std::end(kKnownSizes))
+        return "情報ヘッダーの大きさ " + std::to_string(infoSize) + " は知らない形式です";
     const uint32_t pixelOffset = Le32(head.data() + 10);
-    if (14 + uint64_t{infoSize} > fileBytes || pixelOffset > fileBytes) return false;
+    if (14 + uint64_t{infoSize} > fileBytes || pixelOffset > fileBytes)
+        return "見出しの示す位置がファイルの外にあります";
 
     uint32_t bits = 0, colours = 0;
     bool runLength = false;
     if (infoSize == 12) {
         bits = Le16(head.data() + 24);
     } else {
-        if (head.size() < 54) return false;
+        if (head.size() < 54) return "見出しの途中でファイルが切れています";
         bits = Le16(head.data() + 28);
         const uint32_t compression = Le32(head.data() + 30);
         runLength = compression == 1 || compression == 2;
         colours = Le32(head.data() + 46);
     }
-    if (bits == 0 || bits > 32) return false;
+    if (bits == 0 || bits > 32) return "色の深さ " + std::to_string(bits) + " は不正です";
     if (bits <= 8) {
-        if (colours > (1u << bits)) return false;
+        if (colours > (1u << bits)) return "パレットの色数 " + std::to_string(colours) + " が多すぎます";
         const uint64_t paletteBytes = uint64_t{colours != 0 ? colours : 1u << bits} * (infoSize == 12 ? 3 : 4);
-        if (14 + uint64_t{infoSize} + paletteBytes > fileBytes) return false;
+        if (14 + uint64_t{infoSize} + paletteBytes > fileBytes) return "パレットの途中でファイルが切れています";
     }
     const uint64_t rowBytes = (uint64_t{width} * bits + 31) / 32 * 4;
-    return runLength || rowBytes * height <= fileBytes;
+    if (!runLength && rowBytes * height > fileBytes) return "画素の途中でファイルが切れています";
+    return {};
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -160,33 +191,33 @@ uint64_t BitmapBlockBytes(std::span<const uint8_t> head, uint32_t width, uint32_
     return (uint64_t{width} * (alpha ? 4 : 3) + 3) / 4 * 4 * height;
 }
 
-bool DecodeBitmapBytes(std::span<const uint8_t> bytes, const BitmapLimits& limits, DecodedBitmap& out) {
+bool DecodeBitmapBytes(std::span<const uint8_t> bytes, const BitmapLimits& limits, DecodedBitmap& out,
+                       std::string& why) {
     out = DecodedBitmap{};
-    if (!HeadersAllowed(bytes, bytes.size(), limits)) return false;
+    why = HeaderFault(bytes, bytes.size(), limits);
+    if (!why.empty()) return false;
     BitmapLoader loader(bytes);
     loader.Write(bytes.data(), bytes.size());
-    return loader.Finish(limits, out);
+    return loader.Finish(limits, out, why);
 }
 
-bool DecodeBitmapFile(const std::string& path, const BitmapLimits& limits, DecodedBitmap& out) {
+bool DecodeBitmapFile(std::FILE* file, uint64_t fileBytes, const BitmapLimits& limits, DecodedBitmap& out,
+                      std::string& why) {
     out = DecodedBitmap{};
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    const uint64_t fileBytes = std::filesystem::file_size(path, ec);
-    if (ec) return false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return false;
-
     std::vector<uint8_t> chunk(kChunkBytes);
-    size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
-    if (!HeadersAllowed(std::span(chunk.data(), got), fileBytes, limits)) return false;
+    size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
+    why = HeaderFault(std::span(chunk.data(), got), fileBytes, limits);
+    if (!why.empty()) return false;
     BitmapLoader loader(std::span(chunk.data(), got));
     while (got > 0 && !loader.failed) {
         loader.Write(chunk.data(), got);
-        got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+        got = std::fread(chunk.data(), 1, chunk.size(), file);
     }
-    if (std::ferror(file.get())) return false;
-    return loader.Finish(limits, out);
+    if (std::ferror(file)) {
+        why = "読み込みに失敗しました";
+        return false;
+    }
+    return loader.Finish(limits, out, why);
 }
 
 }  // namespace platform

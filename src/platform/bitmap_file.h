@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -25,9 +26,12 @@ struct BitmapLimits {
 
 // False for anything that is not a whole, decodable bitmap, and for a
 // picture whose declared size is beyond the limits (refused from its
-// header, before any pixel memory is taken).
-bool DecodeBitmapFile(const std::string& path, const BitmapLimits& limits, DecodedBitmap& out);
-bool DecodeBitmapBytes(std::span<const uint8_t> bytes, const BitmapLimits& limits, DecodedBitmap& out);
+// header, before any pixel memory is taken); why then says which. The file
+// is read from where it stands to its end, fileBytes long in all.
+bool DecodeBitmapFile(std::FILE* file, uint64_t fileBytes, const BitmapLimits& limits, DecodedBitmap& out,
+                      std::string& why);
+bool DecodeBitmapBytes(std::span<const uint8_t> bytes, const BitmapLimits& limits, DecodedBitmap& out,
+                       std::string& why);
 
 // The size a bitmap file's headers declare, from its first bytes; false when
 // they are not a bitmap's or declare no pixels.

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace platform {
@@ -17,8 +18,10 @@ EntryKind KindOfStat(const struct stat& st) {
 
 EntryKind KindOfLink(const std::string& path) {
     struct stat target{};
-    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return EntryKind::LinkedFolder;
-    return EntryKind::Link;
+    if (::stat(path.c_str(), &target) != 0) return EntryKind::Missing;
+    if (S_ISDIR(target.st_mode)) return EntryKind::LinkedFolder;
+    if (S_ISREG(target.st_mode)) return EntryKind::Link;
+    return EntryKind::Special;
 }
 
 }  // namespace
@@ -52,6 +55,10 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
     return true;
 }
 
-bool CreateFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+bool CreateFolder(const std::string& path, std::string& error) {
+    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    error = "mkdir " + path + ": " + std::strerror(errno);
+    return false;
+}
 
 }  // namespace platform

@@ -9,12 +9,12 @@
 namespace platform {
 
 enum class EntryKind : uint8_t {
-    Missing,  // nothing there, or it cannot be looked at
-    Folder,   // a real folder (a symbolic link to one is a Link)
+    Missing,  // nothing there, a dangling link, or it cannot be looked at
+    Folder,   // a real folder (a symbolic link to one is a LinkedFolder)
     File,     // a regular file
-    Link,     // a symbolic link to anything but a folder, or a dangling one
+    Link,     // a symbolic link to a regular file
     LinkedFolder,
-    Special,  // a pipe, socket or device: reading it may never end
+    Special,  // a pipe, socket or device, or a link to one: reading it may never end
 };
 
 struct FolderEntry {
@@ -28,11 +28,11 @@ struct FolderEntry {
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out);
 
 // What the path names, without following a symbolic link at its end
-// (except to tell LinkedFolder from Link).
+// except to tell what the link leads to.
 EntryKind KindOfPath(const std::string& path);
 
-// Creates one folder; false when it cannot be created, also when it
-// already exists.
-bool CreateFolder(const std::string& path);
+// Creates one folder; false (error naming the folder and the cause) when
+// it cannot be created, also when it already exists.
+bool CreateFolder(const std::string& path, std::string& error);
 
 }  // namespace platform

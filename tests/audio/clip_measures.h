@@ -29,7 +29,8 @@ inline const char* const kClicks[] = {"ti", "pati", "biyonUP"};
 inline std::vector<double> Clip(const std::string& name) {
     const std::filesystem::path path =
         std::filesystem::path(POMURU_SOURCE_DIR) / "assets" / "Sound" / (name + ".wav");
-    std::optional<audio::WaveFile> wave = audio::OpenWaveFile(path.string());
+    std::string why;
+    std::optional<audio::WaveFile> wave = audio::OpenWaveFile(path.string(), why);
     if (!wave || wave->format.formatTag != platform::kWaveFormatPcm || wave->format.bitsPerSample != 16 ||
         wave->format.samplesPerSec != 44100 || wave->format.channels == 0)
         return {};

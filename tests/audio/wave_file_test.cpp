@@ -1,5 +1,7 @@
 #include "audio/wave_file.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "audio_fixtures.h"
@@ -136,13 +138,36 @@ TEST(WaveFile, DataLongerThanTheFileReadsShort) {
 TEST(WaveFile, OpensFilesOnDisk) {
     TempDir dir;
     const std::string path = dir.Write("clip.wav", Riff({Chunk("fmt ", kAdpcm), Chunk("data", kSamples)}));
-    std::optional<audio::WaveFile> wave = audio::OpenWaveFile(path);
-    ASSERT_TRUE(wave);
+    std::string why;
+    std::optional<audio::WaveFile> wave = audio::OpenWaveFile(path, why);
+    ASSERT_TRUE(wave) << why;
     EXPECT_EQ(wave->format.extra, kAdpcmExtra);
     Bytes read(kSamples.size());
     EXPECT_EQ(audio::ReadWaveData(*wave, read.size(), read.data()), kSamples.size());
     EXPECT_EQ(read, kSamples);
-    EXPECT_FALSE(audio::OpenWaveFile(dir.File("missing.wav")));
+}
+
+// Each refusal says which file and why: a clip that will not sound is
+// otherwise a silent mystery.
+TEST(WaveFile, RefusalsNameTheFileAndTheFault) {
+    TempDir dir;
+    ::mkfifo(dir.File("pipe.wav").c_str(), 0600);
+    struct Case {
+        std::string path;
+        const char* fault;
+    } const cases[] = {
+        {dir.File("missing.wav"), "ENOENT"},
+        {dir.File("pipe.wav"), "FIFO"},
+        {dir.Write("empty.wav", {}), "empty"},
+        {dir.Write("text.wav", Bytes(20, 'x')), "not a RIFF WAVE"},
+        {dir.Write("nofmt.wav", Riff({Chunk("data", kSamples)})), "fmt "},
+        {dir.Write("nodata.wav", Riff({Chunk("fmt ", kPcm16)})), "data"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(audio::OpenWaveFile(c.path, why)) << c.path;
+        EXPECT_NE(why.find(c.fault), std::string::npos) << c.path << ": " << why;
+    }
 }
 
 }  // namespace

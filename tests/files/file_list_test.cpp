@@ -1,6 +1,7 @@
 #include "files/file_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -144,6 +145,19 @@ TEST_F(FileListFixture, ThePreviewTurnedBackOnShowsTheSelection) {
     EXPECT_EQ(g.game.files.panel.PreviewSource, pictures[2]);
 }
 
+// A registered picture replaced by a FIFO since it was registered would
+// block its reader for ever; by the next frame it shows black, as any
+// refused picture.
+TEST_F(FileListFixture, APictureReplacedByAFifoIsRefusedInTimeForTheNextFrame) {
+    EXPECT_GT((g.game.display.WorkSurface->PixelAt(320, 240) >> 16) & 0xFF, 200u) << "the red preview";
+    fs::remove(pictures[1]);
+    ASSERT_EQ(::mkfifo(pictures[1].c_str(), 0600), 0);
+    Click(kDown);
+    g.Frame();
+    EXPECT_EQ(Selected(), 1u);
+    EXPECT_EQ(g.game.display.WorkSurface->PixelAt(320, 240) & 0xFFFFFF, 0u) << "a black preview";
+}
+
 TEST_F(FileListFixture, DeletingTheLastOfThreeSelectsTheFirst) {
     Click(kDown);
     g.Frame();
@@ -172,7 +186,8 @@ TEST_F(FileListFixture, ClearAllAsksAndOnlyOkClears) {
     g.fe.QueueAnswer(platform::MessageAnswer::Ok);
     Click(kClearAll);
     g.Frame();
-    EXPECT_FALSE(fs::exists("file/PathList.ini"));
+    EXPECT_TRUE(fs::is_regular_file("file/PathList.ini")) << "an empty list, not none";
+    EXPECT_EQ(fs::file_size("file/PathList.ini"), 0u);
     EXPECT_EQ(g.game.files.pathList.PathCount, 0u);
     EXPECT_EQ(g.game.display.WorkSurface->PixelAt(320, 240) & 0xFFFFFF, 0u) << "a black preview";
     EXPECT_EQ(g.game.shell.CurrentScene, SceneId::FileList);

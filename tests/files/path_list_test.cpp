@@ -16,6 +16,7 @@
 #include "files/picture_file.h"
 #include "files/score_file.h"
 #include "support/scratch_dir.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -204,10 +205,14 @@ TEST(RegisteredPicture, ALinkCountsByWhatItPointsTo) {
     const std::string linked = (pics / "linked.jpg").string(), dangling = (pics / "dangling.jpg").string();
     std::filesystem::create_symlink(real, linked);
     std::filesystem::create_symlink(pics / "nowhere.jpg", dangling);
+    // What is not a regular file is no picture, however it is named.
+    const std::string pipe = (pics / "pipe.jpg").string(), zero = (pics / "zero.jpg").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", zero);
     const struct {
         std::string path, name;
     } cases[] = {{real, "real.jpg"}, {linked, "linked.jpg"}, {dangling, ""}, {(pics / "nowhere.jpg").string(), ""},
-                 {"", ""}};
+                 {"", ""},         {pipe, ""},               {zero, ""},     {pics.string(), ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(files::RegisteredPictureExists(c.path), !c.name.empty()) << c.path;
         EXPECT_EQ(files::RegisteredPictureName(c.path), c.name) << c.path;
@@ -244,11 +249,12 @@ TEST(PathList, DamagedRecordsReadSafely) {
 
 TEST(PathList, AFolderOrAFifoInPlaceOfTheListIsNoList) {
     ScratchDir dir;
+    shared::Trace trace{.lines = {}, .echo = false};
     std::filesystem::create_directory("file/PathList.ini");
     PathListView view;
     std::string selection;
     EXPECT_FALSE(files::ReloadPathList(view, selection));
-    EXPECT_FALSE(files::DeletePathEntry(view, 0));
+    EXPECT_FALSE(files::DeletePathEntry(view, 0, trace));
     EXPECT_TRUE(std::filesystem::is_directory("file/PathList.ini"));
     std::filesystem::remove("file/PathList.ini");
 
@@ -262,10 +268,11 @@ TEST(PathList, AFolderOrAFifoInPlaceOfTheListIsNoList) {
 
 TEST(PathList, DeletingTheOnlyEntryLeavesAnEmptyFile) {
     ScratchDir dir;
+    shared::Trace trace{.lines = {}, .echo = false};
     RegisterPictures(dir, 1);
     PathListView view;
     Reload(view);
-    ASSERT_TRUE(files::DeletePathEntry(view, 0));
+    ASSERT_TRUE(files::DeletePathEntry(view, 0, trace));
     EXPECT_EQ(view.PathCount, 0u);
     EXPECT_TRUE(std::filesystem::exists("file/PathList.ini"));
     EXPECT_EQ(std::filesystem::file_size("file/PathList.ini"), 0u);
@@ -274,23 +281,25 @@ TEST(PathList, DeletingTheOnlyEntryLeavesAnEmptyFile) {
 
 TEST(PathList, DeletingKeepsTheOtherRecordsByteForByteAndDropsAStrayTail) {
     ScratchDir dir;
+    shared::Trace trace{.lines = {}, .echo = false};
     std::string a = PathRecord("/a.jpg"), b = PathRecord("/b.jpg"), c = PathRecord("/c.jpg");
     b[200] = 'q';  // bytes after the zero byte are copied as they stand
     WriteBytes("file/PathList.ini", a + b + c + "tail");
     PathListView view;
     Reload(view);
-    ASSERT_TRUE(files::DeletePathEntry(view, 0));
+    ASSERT_TRUE(files::DeletePathEntry(view, 0, trace));
     EXPECT_EQ(view.PathCount, 2u);
     EXPECT_EQ(ReadBytes("file/PathList.ini"), b + c);
 }
 
 TEST(PathList, AReloadAfterDeletingTheSelectedLastEntrySelectsEntryZero) {
     ScratchDir dir;
+    shared::Trace trace{.lines = {}, .echo = false};
     const auto paths = RegisterPictures(dir, 4);
     PathListView view;
     view.Cursor = 3;
     Reload(view);
-    ASSERT_TRUE(files::DeletePathEntry(view, files::SelectedPathIndex(view)));
+    ASSERT_TRUE(files::DeletePathEntry(view, files::SelectedPathIndex(view), trace));
     std::string selection;
     files::ReloadPathList(view, selection);
     EXPECT_EQ(view.PathCount, 3u);
@@ -300,12 +309,15 @@ TEST(PathList, AReloadAfterDeletingTheSelectedLastEntrySelectsEntryZero) {
 
 TEST(PathList, ACopyThatCannotBeWrittenLeavesTheListUntouched) {
     ScratchDir dir;
+    shared::Trace trace{.lines = {}, .echo = false};
     RegisterPictures(dir, 3);
     const std::string before = ReadBytes("file/PathList.ini");
     std::filesystem::create_directory("file/temp.ini");
     PathListView view;
     Reload(view);
-    EXPECT_FALSE(files::DeletePathEntry(view, 1));
+    EXPECT_FALSE(files::DeletePathEntry(view, 1, trace));
+    EXPECT_EQ(trace.lines, std::vector<std::string>{"DeletePathEntry: パスを削除できません: create file/temp.ini: File "
+                                                    "exists (EEXIST)"});
     EXPECT_EQ(view.PathCount, 3u);
     EXPECT_EQ(ReadBytes("file/PathList.ini"), before);
 }
@@ -315,6 +327,7 @@ TEST(PathList, ACopyThatCannotBeWrittenLeavesTheListUntouched) {
 // either every old record or exactly the list without the entry.
 TEST(PathList, DeletionKilledAtAnyMomentLeavesAWholeList) {
     ScratchDir dir;
+    shared::Trace trace{.lines = {}, .echo = false};
     std::string before;
     for (int i = 0; i < 4000; ++i) before += PathRecord("/pictures/" + Name(i));
     const std::string after = before.substr(260);
@@ -327,7 +340,7 @@ TEST(PathList, DeletionKilledAtAnyMomentLeavesAWholeList) {
         if (child == 0) {
             PathListView view;
             view.PathCount = 4000;
-            files::DeletePathEntry(view, 0);
+            files::DeletePathEntry(view, 0, trace);
             ::_exit(0);
         }
         if (killAfter.count() >= 0) {
@@ -370,17 +383,56 @@ TEST(PathList, AppendStartsOnARecordBoundary) {
     EXPECT_FALSE(files::AppendPathEntry(std::string(260, 'p')));
 }
 
-TEST(PathList, ResetRemovesTheList) {
+TEST(PathList, ResetLeavesAnEmptyList) {
     ScratchDir dir;
+    shared::Trace trace{.lines = {}, .echo = false};
     RegisterPictures(dir, 3);
     PathListView view;
     view.Cursor = 2;
     Reload(view);
-    files::ResetPathList(view);
-    EXPECT_FALSE(std::filesystem::exists("file/PathList.ini"));
+    files::ResetPathList(view, trace);
+    EXPECT_TRUE(std::filesystem::is_regular_file("file/PathList.ini"));
+    EXPECT_EQ(std::filesystem::file_size("file/PathList.ini"), 0u);
+    EXPECT_FALSE(std::filesystem::exists("file/temp.ini"));
     EXPECT_EQ(view.PathCount, 0u);
     EXPECT_EQ(view.Cursor, 0);
     EXPECT_EQ(view.WindowBase, 0u);
+}
+
+// A list the player made read-only stays as it is, bytes and mode, through
+// a deletion and a clear-all, each of which says why it did nothing. Run
+// where the mode binds (as user 65534 under root), in a folder that user
+// may write, so that only the list's own mode stands in the way.
+TEST(PathList, DeletionAndClearAllLeaveAReadOnlyListAsItIs) {
+    ScratchDir dir;
+    RegisterPictures(dir, 3);
+    const std::string before = ReadBytes("file/PathList.ini");
+    namespace fs = std::filesystem;
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions("file", fs::perms::all);
+    fs::permissions("file/PathList.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const testing_support::ChildReport child = testing_support::RunUnprivileged([](int out) {
+        shared::Trace trace{.lines = {}, .echo = false};
+        PathListView view;
+        std::string selection;
+        files::ReloadPathList(view, selection);
+        const bool deleted = files::DeletePathEntry(view, 0, trace);
+        files::ResetPathList(view, trace);
+        testing_support::ReportLines(out, trace.lines);
+        return deleted ? 1 : 0;
+    });
+    ASSERT_EQ(child.exitCode, 0) << "the deletion reported a change\n" << child.output;
+    EXPECT_EQ(ReadBytes("file/PathList.ini"), before);
+    EXPECT_EQ(fs::status("file/PathList.ini").permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(fs::exists("file/temp.ini"));
+    // One line each, naming the list and the cause.
+    EXPECT_NE(child.output.find("DeletePathEntry: "), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("ResetPathList: "), std::string::npos) << child.output;
+    size_t named = 0;
+    for (size_t at = 0; (at = child.output.find("file/PathList.ini: Permission denied (EACCES)", at)) != std::string::npos; ++at)
+        ++named;
+    EXPECT_EQ(named, 2u) << child.output;
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "files/registration.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -11,6 +15,7 @@
 #include "platform/drop_uri.h"
 #include "support/game_dir.h"
 #include "support/headless_game.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -163,8 +168,8 @@ TEST_F(DropFixture, BadItemsAreLeftOutAndTheRestIsRegistered) {
                    platform::UriFromPath(pics)});
     g.Frame();
 
-    EXPECT_EQ(AsSet(Registered()), AsSet({pics + "/good.jpg", pics + "/linked.jpg", pics + "/dangling.jpg",
-                                          pics + "/deep/d/shallow.jpg"}));
+    // A link counts for what it leads to: a regular file, or nothing.
+    EXPECT_EQ(AsSet(Registered()), AsSet({pics + "/good.jpg", pics + "/linked.jpg", pics + "/deep/d/shallow.jpg"}));
     for (const std::string& r : Registered()) EXPECT_LE(r.size(), 259u);
 
     // A folder that cannot be read is reported and yields nothing.
@@ -196,6 +201,88 @@ TEST_F(DropFixture, NothingIsRegisteredWhenTheFolderCannotBeMade) {
     Drop({pics + "/a.jpg"});
     EXPECT_TRUE(shared::TraceContains(g.game.trace, "ディレクトリの作成に失敗しました。"));
     EXPECT_TRUE(g.fe.AcceptingDrops());
+}
+
+// A Unix socket bound at path for the fixture's lifetime.
+class BoundSocket {
+public:
+    explicit BoundSocket(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        bound_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~BoundSocket() { ::close(fd_); }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+    bool bound() const { return bound_; }
+
+private:
+    int fd_;
+    bool bound_ = false;
+};
+
+// Pipes, sockets and devices named like pictures, and links to them, are
+// never registered, dropped on their own or found in a dropped folder: a
+// registered one would be opened at every start.
+TEST_F(DropFixture, SpecialFilesAreNeverRegistered) {
+    fs::create_directories(pics + "/special");
+    const std::string special = pics + "/special";
+    ASSERT_EQ(::mkfifo((special + "/x.bmp").c_str(), 0644), 0);
+    fs::create_symlink(special + "/x.bmp", pics + "/pipe-link.bmp");
+    fs::create_symlink("/dev/zero", special + "/zero.jpg");
+    BoundSocket socket(special + "/socket.jpg");
+    ASSERT_TRUE(socket.bound());
+    Drop({special + "/x.bmp", pics + "/pipe-link.bmp", special + "/zero.jpg", special + "/socket.jpg"});
+    Drop({special});
+    Drop({pics});
+    EXPECT_TRUE(Registered().empty());
+    EXPECT_EQ(g.Frame(), g.game.shell.CurrentScene) << "the game runs on";
+}
+
+// A FIFO in the list's place takes no record, so a drop of a thousand
+// pictures (more than a pipe's buffer holds) is refused at once and says
+// why; the folder is there, so its creation is not what failed.
+TEST_F(DropFixture, AFifoInPlaceOfTheListRefusesTheDropWithItsCause) {
+    fs::create_directories("file");
+    ASSERT_EQ(::mkfifo("file/PathList.ini", 0644), 0);
+    for (int i = 0; i < 1000; ++i) Touch(pics + "/p" + std::to_string(i) + ".jpg");
+    Drop({pics});
+    EXPECT_TRUE(fs::is_fifo("file/PathList.ini"));
+    EXPECT_TRUE(shared::TraceContains(g.game.trace, "RegisterDroppedFiles:パスリストを開けません: not a regular file: "
+                                                    "file/PathList.ini is a FIFO"));
+    EXPECT_FALSE(shared::TraceContains(g.game.trace, "ディレクトリの作成に失敗しました。"));
+    EXPECT_TRUE(g.fe.AcceptingDrops());
+}
+
+// A list that cannot be written reports its own cause, not the folder's.
+TEST_F(DropFixture, AListThatCannotBeWrittenTracesItsCause) {
+    Touch(pics + "/a.jpg");
+    fs::create_directories("file/PathList.ini");
+    Drop({pics + "/a.jpg"});
+    EXPECT_TRUE(shared::TraceContains(g.game.trace, "RegisterDroppedFiles:パスリストを開けません: open "
+                                                    "file/PathList.ini: Is a directory (EISDIR)"));
+    EXPECT_FALSE(shared::TraceContains(g.game.trace, "ディレクトリの作成に失敗しました。"));
+
+    // Read-only: bound by the mode as user 65534 when run as root.
+    fs::remove("file/PathList.ini");
+    Touch("file/PathList.ini", "");
+    fs::permissions(dir.root(), fs::perms::all);
+    fs::permissions("file", fs::perms::all);
+    fs::permissions("file/PathList.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(pics, fs::perms::all);
+    const std::string picture = pics + "/a.jpg";
+    const testing_support::ChildReport child = testing_support::RunUnprivileged([&](int out) {
+        shared::Trace trace{.lines = {}, .echo = false};
+        std::string first;
+        const int result = files::RegisterDroppedFiles({picture}, "file/PathList.ini", first, files::kPicturesOnly, trace);
+        testing_support::ReportLines(out, trace.lines);
+        return result == files::kListNotOpened ? 0 : 1;
+    });
+    EXPECT_EQ(child.exitCode, 0) << child.output;
+    EXPECT_EQ(child.output, "RegisterDroppedFiles:パスリストを開けません: open file/PathList.ini: Permission denied "
+                            "(EACCES)\n");
+    EXPECT_EQ(fs::file_size("file/PathList.ini"), 0u);
 }
 
 }  // namespace

@@ -813,7 +813,8 @@ TEST_F(ImageTest, LyingBitmapHeadersAreRefused) {
     EXPECT_EQ(w, 20000u);
     EXPECT_EQ(h, 20000u);
     platform::DecodedBitmap decoded;
-    EXPECT_FALSE(platform::DecodeBitmapBytes(bmp, kLimits, decoded));
+    std::string why;
+    EXPECT_FALSE(platform::DecodeBitmapBytes(bmp, kLimits, decoded, why));
     EXPECT_EQ(Load(Write("huge.bmp", bmp)), nullptr);
 
     // Header fields the bitmap loader would reserve memory for unseen.
@@ -824,7 +825,7 @@ TEST_F(ImageTest, LyingBitmapHeadersAreRefused) {
     std::vector<uint8_t> hugePalette = EncodeBmp(8, 8, 8, false, {{1, 2, 3}}, [](int, int) { return 0; });
     PutLe(hugePalette, 46, 0xF7182800u, 4);  // colours used, negative as a signed count
     for (const auto& file : {bigHeader, farPixels, hugePalette}) {
-        EXPECT_FALSE(platform::DecodeBitmapBytes(file, kLimits, decoded));
+        EXPECT_FALSE(platform::DecodeBitmapBytes(file, kLimits, decoded, why));
         EXPECT_EQ(Load(Write("lying.bmp", file)), nullptr);
     }
 }
@@ -841,6 +842,57 @@ TEST_F(ImageTest, AtlasKeyMatchesItsBackgroundColour) {
         EXPECT_EQ(*atlas->ColorKey(), gfx::ColorToPixel(*atlas, 0x000100));
     }
     EXPECT_EQ(gfx::LoadResourceToSurface(display_, 113, MemoryPlacement::Video, trace_), nullptr);
+}
+
+// Every bitmap refused from its header leaves one line naming the file and
+// the fault; without it a black picture is a mystery.
+TEST_F(ImageTest, RefusedBitmapsSayWhichFileAndWhy) {
+    const std::vector<uint8_t> good = FlatBmp(8, 8, {1, 2, 3});
+    std::vector<uint8_t> negativeWidth = good;
+    PutLe(negativeWidth, 18, static_cast<uint32_t>(-8), 4);
+    std::vector<uint8_t> lying = good;
+    PutLe(lying, 10, 0x7FFFFFFF, 4);  // pixels far past the end
+    std::vector<uint8_t> noPalette = EncodeBmp(8, 8, 8, false, {{1, 2, 3}}, [](int, int) { return 0; });
+    noPalette.resize(60);
+    PutLe(noPalette, 10, 54, 4);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* why;
+    } const cases[] = {
+        {"empty.bmp", {}, "空のファイルです"},
+        {"header.bmp", std::vector<uint8_t>(good.begin(), good.begin() + 20), "見出しの途中でファイルが切れています"},
+        {"rows.bmp", std::vector<uint8_t>(good.begin(), good.end() - 40), "画素の途中でファイルが切れています"},
+        {"palette.bmp", noPalette, "パレットの途中でファイルが切れています"},
+        {"negative.bmp", negativeWidth, "幅か高さが 0 以下です"},
+        {"lying.bmp", lying, "見出しの示す位置がファイルの外にあります"},
+        {"text.bmp", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, "ビットマップの印 BM がありません"},
+    };
+    for (const Case& c : cases) {
+        trace_.lines.clear();
+        const std::string path = Write(c.name, c.bytes);
+        EXPECT_EQ(Load(path), nullptr) << c.name;
+        EXPECT_EQ(trace_.lines, std::vector<std::string>{"LoadImageToSurface: ビットマップを読み込めません: " +
+                                                         std::string(c.why) + " (" + path + ")"});
+    }
+}
+
+// A picture file that is no file at all (a FIFO that would wait for a
+// writer, a device that never ends, a socket) is refused at once, traced.
+TEST_F(ImageTest, SpecialFilesAreRefusedAtOnce) {
+    const std::string pipe = (dir_ / "pipe.bmp").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string pipeJpeg = (dir_ / "pipe.jpg").string();
+    fs::create_symlink(pipe, pipeJpeg);
+    const std::string zero = (dir_ / "zero.jpg").string();
+    fs::create_symlink("/dev/zero", zero);
+    for (const std::string& path : {pipe, pipeJpeg, zero}) {
+        trace_.lines.clear();
+        EXPECT_EQ(Load(path), nullptr) << path;
+        ASSERT_EQ(trace_.lines.size(), 1u) << path;
+        EXPECT_NE(trace_.lines[0].find(path), std::string::npos) << trace_.lines[0];
+        EXPECT_NE(trace_.lines[0].find(path == zero ? "character device" : "FIFO"), std::string::npos) << trace_.lines[0];
+    }
 }
 
 }  // namespace

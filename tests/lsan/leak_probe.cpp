@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     }
     {
         platform::DecodedBitmap bitmap;
-        if (!platform::DecodeBitmapBytes(SmallBitmap(), {1 << 20, 1 << 24}, bitmap)) return 2;
+        std::string why;
+        if (!platform::DecodeBitmapBytes(SmallBitmap(), {1 << 20, 1 << 24}, bitmap, why)) return 2;
     }
     std::string error;
     std::shared_ptr<platform::AudioDevice> device = platform::AudioDevice::Open(error);

@@ -357,7 +357,7 @@ TEST_F(Twins, PictureListClearAllRebuildsWithABlackPreview) {
     Both([](HeadlessGame& g) { g.fe.QueueAnswer(platform::MessageAnswer::Ok); });
     Click({384 + 20, 432 + 16});
     Rest({100, 460});
-    EXPECT_FALSE(std::filesystem::exists("file/PathList.ini"));
+    EXPECT_EQ(std::filesystem::file_size("file/PathList.ini"), 0u);
     EXPECT_NE(a.game.display.AtlasSurface->PixelAt(639, 479), marked) << "the surfaces were made anew";
     EXPECT_EQ(a.game.display.WorkSurface->PixelAt(320, 240) & 0xFFFFFF, 0u);
     EXPECT_EQ(a.fe.LastFrame()->PixelAt(450, 380), before) << "the same background";
