@@ -2,6 +2,10 @@
 // handler, from the decoded URIs to the reloaded list view, with the
 // folders in the disk cache (the tree is made once and listed before the
 // first run). The target is under 2 seconds a drop.
+//
+// Choosing a folder of 10000 pictures in the folder chooser: from the
+// chooser's answer to the picture list entered, its background loaded and
+// its list read. The target is under 2 seconds.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,6 +15,7 @@
 #include <string>
 
 #include "app/frame_loop.h"
+#include "jpeg_support.h"
 #include "files/registration.h"
 #include "game/game.h"
 #include "platform/headless/headless_frontend.h"
@@ -74,5 +79,57 @@ void BM_DropFolderTree100k(benchmark::State& state) {
     fs::remove_all(work, ignored);
 }
 BENCHMARK(BM_DropFolderTree100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One folder of 10000 photos of 320 by 240, each a copy of one file.
+struct Album {
+    fs::path root;
+    Album() {
+        root = fs::temp_directory_path() / ("pomuru_choose_bench_" + std::to_string(::getpid()));
+        fs::create_directories(root);
+        const fs::path photo = root / "photo_0.jpg";
+        bench_support::WritePhotoJpeg(photo.string(), 320, 240);
+        for (int i = 1; i < 10000; ++i) fs::copy_file(photo, root / ("photo_" + std::to_string(i) + ".jpg"));
+        for (auto it = fs::directory_iterator(root); it != fs::directory_iterator(); ++it) {
+        }
+    }
+    ~Album() {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+};
+
+void BM_ChooseFolderOf10kPictures(benchmark::State& state) {
+    static Album album;
+    const fs::path work = album.root.string() + "_work";
+    fs::create_directories(work);
+    const fs::path previous = fs::current_path();
+    fs::current_path(work);
+
+    platform::HeadlessFrontEnd fe;
+    game::Game game(fe);
+    game.trace.echo = false;
+    app::StartUp(game);
+    game.shell.options.screenEffects = false;
+    size_t records = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ignored;
+        fs::remove_all("file", ignored);
+        game.shell.CurrentScene = shared::SceneId::Start;
+        while (game.scenes.EnteredScene != shared::SceneId::Start) app::LoopTurn(game);
+        fe.QueueChooserAnswer({album.root.string()});
+        fe.PressKey("Ctrl+D");
+        state.ResumeTiming();
+        while (game.scenes.EnteredScene != shared::SceneId::FileList) app::LoopTurn(game);
+        state.PauseTiming();
+        records = game.files.pathList.PathCount;
+        state.ResumeTiming();
+    }
+    state.counters["records"] = static_cast<double>(records);
+    fs::current_path(previous);
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
+}
+BENCHMARK(BM_ChooseFolderOf10kPictures)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

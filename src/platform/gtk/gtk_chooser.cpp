@@ -14,6 +14,11 @@ bool GtkFrontEnd::ChooseFiles(const FileChooser& chooser, std::vector<std::strin
     GtkFileChooser* files = GTK_FILE_CHOOSER(native);
     gtk_file_chooser_set_select_multiple(files, folder ? FALSE : TRUE);
     gtk_file_chooser_set_local_only(files, TRUE);
+    // Without a folder of its own the chooser opens on the recent files,
+    // where no folder can be chosen and a typed folder is not opened.
+    const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+    const bool hasPictures = pictures && g_file_test(pictures, G_FILE_TEST_IS_DIR);
+    gtk_file_chooser_set_current_folder(files, hasPictures ? pictures : g_get_home_dir());
     for (const ChooserFilter& f : chooser.filters) {
         GtkFileFilter* filter = gtk_file_filter_new();
         gtk_file_filter_set_name(filter, f.name.c_str());
