@@ -52,17 +52,29 @@ struct Tree {
     }
 };
 
+// A game started in a working folder of its own beside the pictures, with
+// its file/ made; the folder is left and removed at the end.
+struct GameBeside {
+    explicit GameBeside(const fs::path& pictures) : work(pictures.string() + "_work"), previous(fs::current_path()) {
+        fs::create_directories(work / "file");
+        fs::current_path(work);
+        game.trace.echo = false;
+        app::StartUp(game);
+    }
+    ~GameBeside() {
+        std::error_code ignored;
+        fs::current_path(previous, ignored);
+        fs::remove_all(work, ignored);
+    }
+    fs::path work, previous;
+    platform::HeadlessFrontEnd fe;
+    game::Game game{fe};
+};
+
 void BM_DropFolderTree100k(benchmark::State& state) {
     static Tree tree;
-    const fs::path work = tree.root.string() + "_work";
-    fs::create_directories(work / "file");
-    const fs::path previous = fs::current_path();
-    fs::current_path(work);
-
-    platform::HeadlessFrontEnd fe;
-    game::Game game(fe);
-    game.trace.echo = false;
-    app::StartUp(game);
+    GameBeside beside(tree.root);
+    game::Game& game = beside.game;
     size_t records = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -74,9 +86,6 @@ void BM_DropFolderTree100k(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["records"] = static_cast<double>(records);
-    fs::current_path(previous);
-    std::error_code ignored;
-    fs::remove_all(work, ignored);
 }
 BENCHMARK(BM_DropFolderTree100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -100,15 +109,9 @@ struct Album {
 
 void BM_ChooseFolderOf10kPictures(benchmark::State& state) {
     static Album album;
-    const fs::path work = album.root.string() + "_work";
-    fs::create_directories(work);
-    const fs::path previous = fs::current_path();
-    fs::current_path(work);
-
-    platform::HeadlessFrontEnd fe;
-    game::Game game(fe);
-    game.trace.echo = false;
-    app::StartUp(game);
+    GameBeside beside(album.root);
+    platform::HeadlessFrontEnd& fe = beside.fe;
+    game::Game& game = beside.game;
     game.shell.options.screenEffects = false;
     size_t records = 0;
     for (auto _ : state) {
@@ -126,9 +129,6 @@ void BM_ChooseFolderOf10kPictures(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["records"] = static_cast<double>(records);
-    fs::current_path(previous);
-    std::error_code ignored;
-    fs::remove_all(work, ignored);
 }
 BENCHMARK(BM_ChooseFolderOf10kPictures)->Unit(benchmark::kMillisecond)->Iterations(5);
 

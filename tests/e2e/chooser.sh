@@ -21,9 +21,11 @@ trap finish EXIT
 cd "$work"
 cp -r "$source_dir/assets/Sound" "$source_dir/assets/MIDI" .
 
-pics="$work/選んだ 絵"
+# Typed paths keep to ASCII: xdotool types other letters by remapping a
+# key for each, and now and then one is lost.
+pics="$work/chosen pictures"
 mkdir -p "$pics/album/sub"
-convert -size 640x480 xc:'#0000ff' "$pics/青.jpg"
+convert -size 640x480 xc:'#0000ff' "$pics/blue.jpg"
 convert -size 320x240 xc:'#00ff00' "$pics/album/green.jpg"
 convert -size 200x100 xc:'#00ee00' "BMP3:$pics/album/sub/two.bmp"
 echo "not a picture" > "$pics/album/notes.txt"
@@ -33,33 +35,18 @@ echo "not a picture" > "$pics/album/notes.txt"
 GSETTINGS_BACKEND=memory POMURU_SCENE_LOG=1 "$build/pomuru-panel" >"$work/log" 2>&1 &
 game=$!
 answer_startup_dialog
-wid="$(xdotool search --all --sync --onlyvisible --limit 1 --pid "$game" --name '^ぽむるパネル$')"
-width="$(xwininfo -id "$wid" | sed -n 's/.*Width: //p')"
-height="$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')"
-scale=$((width / 640))
-oy=$((height - 480 * scale))
+wid="$(find_window --all --onlyvisible --limit 1 --pid "$game" --name '^ぽむるパネル$')"
+measure_game_area
 xdotool windowactivate --sync "$wid" || true
 wait_for_log "$work/log" '^scene 1$'
+# The pointer rests where the list shows no hint over the points looked at.
+move 20 470
 
-pixel() {
-  import -window "$wid" -crop "1x1+$(($1 * scale))+$(($2 * scale + oy))" -depth 8 txt:- |
-    grep -o '#[0-9A-F]\{6\}' | head -1
-}
-channel() { local c; c="$(pixel "$1" "$2")"; echo $((16#${c:$(( 1 + 2 * $3 )):2})); }
-wait_for() {
-  for _ in $(seq "$2"); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  echo "gave up waiting for: $1"
-  return 1
-}
-step() { echo "== $*"; }
 records() { tr -s '\0' '\n' < file/PathList.ini | sort; }
 # The chooser's window, once it is up and has the focus.
 chooser() {
   local w
-  w="$(xdotool search --sync --onlyvisible --limit 1 --name "^$1\$")"
+  w="$(find_window --onlyvisible --limit 1 --name "^$1\$")"
   xdotool windowactivate --sync "$w" || true
   sleep 0.5
   echo "$w"
@@ -89,10 +76,10 @@ step "a typed path registers the picture and the list shows it"
 xdotool windowactivate --sync "$wid" || true
 xdotool key --clearmodifiers ctrl+r
 chooser 画像の登録 >/dev/null
-type_path "$pics/青.jpg"
+type_path "$pics/blue.jpg"
 wait_for "gone 画像の登録" 50
 wait_for_log "$work/log" '^scene 5$'
-[[ "$(records)" == "$pics/青.jpg" ]] || { echo "registered:"; records; exit 1; }
+[[ "$(records)" == "$pics/blue.jpg" ]] || { echo "registered:"; records; exit 1; }
 # The blue picture is the background, right of the list's wash.
 wait_for '(( $(channel 620 300 2) > 200 && $(channel 620 300 0) < 40 ))' 50
 
@@ -102,13 +89,13 @@ xdotool key --clearmodifiers ctrl+d
 chooser フォルダの登録 >/dev/null
 type_path "$pics/album"
 wait_for "gone フォルダの登録" 50
-want="$(printf '%s\n' "$pics/album/green.jpg" "$pics/album/sub/two.bmp" "$pics/青.jpg" | sort)"
+want="$(printf '%s\n' "$pics/album/green.jpg" "$pics/album/sub/two.bmp" "$pics/blue.jpg" | sort)"
 wait_for '[[ "$(records)" == "$want" ]]' 50
 
 step "Escape ends the game"
 xdotool windowactivate --sync "$wid" || true
 xdotool key --clearmodifiers Escape
-question="$(xdotool search --sync --limit 1 --name '^終了$')"
+question="$(find_window --limit 1 --name '^終了$')"
 xdotool windowactivate --sync "$question" || true
 xdotool key Return
 wait_exit "$game"

@@ -1,10 +1,25 @@
 # Shared steps of the end-to-end tests (sourced, not a test of its own).
 
+# The first window that `xdotool search` finds with these options, waiting
+# up to 30 s for it. xdotool dies of an X error when a window closes while
+# it walks the tree (the startup dialog going away, a chooser closing), so
+# a failed search is simply tried again.
+find_window() {
+  local found
+  for _ in $(seq 300); do
+    found="$(xdotool search "$@" 2>/dev/null | head -1)" || true
+    [[ -n "$found" ]] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  echo "no window for: $*" >&2
+  return 1
+}
+
 # Answers the startup settings dialog the way a player does: bring it to
 # the front and press Return, which presses OK with the defaults.
 answer_startup_dialog() {
   local dialog
-  dialog="$(xdotool search --sync --limit 1 --name '^起動設定$')"
+  dialog="$(find_window --limit 1 --name '^起動設定$')"
   xdotool windowactivate --sync "$dialog" || true
   xdotool key Return
 }
@@ -31,3 +46,34 @@ wait_exit() {
   echo "exit status $status"
   return "$status"
 }
+
+# The game area of the window $wid lies under its menu bar, drawn at a
+# whole scale: sets scale and oy, which pixel, channel and move read.
+measure_game_area() {
+  local width height
+  width="$(xwininfo -id "$wid" | sed -n 's/.*Width: //p')"
+  height="$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')"
+  scale=$((width / 640))
+  oy=$((height - 480 * scale))
+}
+
+# The colour at a point of the game area, and one of its channels (0 red,
+# 1 green, 2 blue) as a number.
+pixel() {
+  import -window "$wid" -crop "1x1+$(($1 * scale))+$(($2 * scale + oy))" -depth 8 txt:- |
+    grep -o '#[0-9A-F]\{6\}' | head -1
+}
+channel() { local c; c="$(pixel "$1" "$2")"; echo $((16#${c:$(( 1 + 2 * $3 )):2})); }
+# Pointer moves in game coordinates.
+move() { xdotool mousemove --window "$wid" $(($1 * scale + scale / 2)) $(($2 * scale + oy + scale / 2)); }
+
+# Waits until the test in $1 holds, for up to $2 tenths of a second.
+wait_for() {
+  for _ in $(seq "$2"); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  echo "gave up waiting for: $1"
+  return 1
+}
+step() { echo "== $*"; }

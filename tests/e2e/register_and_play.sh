@@ -37,32 +37,9 @@ POMURU_SCENE_LOG=1 "$build/pomuru-panel" >"$work/log" 2>&1 &
 pids+=($!)
 game=$!
 answer_startup_dialog
-wid="$(xdotool search --all --sync --onlyvisible --limit 1 --pid "$game" --name '^ぽむるパネル$')"
-# The game area lies under the menu bar, drawn at a whole scale.
-width="$(xwininfo -id "$wid" | sed -n 's/.*Width: //p')"
-height="$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')"
-scale=$((width / 640))
-oy=$((height - 480 * scale))
+wid="$(find_window --all --onlyvisible --limit 1 --pid "$game" --name '^ぽむるパネル$')"
+measure_game_area
 xdotool windowactivate --sync "$wid" || true
-
-# The colour at a point of the game area.
-pixel() {
-  import -window "$wid" -crop "1x1+$(($1 * scale))+$(($2 * scale + oy))" -depth 8 txt:- |
-    grep -o '#[0-9A-F]\{6\}' | head -1
-}
-# Pointer moves in game coordinates.
-move() { xdotool mousemove --window "$wid" $(($1 * scale + scale / 2)) $(($2 * scale + oy + scale / 2)); }
-channel() { local c; c="$(pixel "$1" "$2")"; echo $((16#${c:$(( 1 + 2 * $3 )):2})); }
-# Waits until the test in $1 holds, for up to $2 tenths of a second.
-wait_for() {
-  for _ in $(seq "$2"); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  echo "gave up waiting for: $1"
-  return 1
-}
-step() { echo "== $*"; }
 # A click lost to a scene change still under way is clicked again, as a
 # player would.
 click_until() {
