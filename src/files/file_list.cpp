@@ -271,7 +271,7 @@ int FileListRestore(game::Game& game) {
     WashListSide(game);
     ListPanelDraw(game, *d.SceneSurface, kPanelFileList);
     d.WorkSurface.reset();
-    d.WorkSurface = gfx::LoadImageToSurface(d, game.files.panel.PreviewSource, platform::MemoryPlacement::Video);
+    d.WorkSurface = game.pictures.Take(d, game.files.panel.PreviewSource, platform::MemoryPlacement::Video, game.trace);
     if (d.WorkSurface) return 1;
     d.WorkSurface = gfx::CreateOffscreenSurface(d, platform::MemoryPlacement::Video);
     if (!d.WorkSurface) {

@@ -86,7 +86,7 @@ bool RestorePreview(game::Game& game, const std::string& path) {
     game.files.panel.still.Forget();
     game.files.panel.PreviewSource = path.substr(0, scene::kMaxPath);
     d.WorkSurface.reset();
-    d.WorkSurface = gfx::LoadImageToSurface(d, game.files.panel.PreviewSource, MemoryPlacement::Video, game.trace);
+    d.WorkSurface = game.pictures.Take(d, game.files.panel.PreviewSource, MemoryPlacement::Video, game.trace);
     if (d.WorkSurface) return true;
     d.WorkSurface = BlackSurface(d);
     if (d.WorkSurface) return true;
@@ -106,7 +106,7 @@ platform::SurfacePtr RndFile_LoadImage(game::Game& game) {
     const uint32_t index = view.PathCount == 0 ? 0 : shared::NextRandom(game.random) % view.PathCount;
     std::string& out = game.scenes.BackgroundPath;
     if (ReadPathEntry(index, out)) {
-        gfx::SurfacePtr picture = gfx::LoadImageToSurface(game.display, out, MemoryPlacement::Video, game.trace);
+        gfx::SurfacePtr picture = game.pictures.Take(game.display, out, MemoryPlacement::Video, game.trace);
         if (picture) return picture;
     }
     gfx::SurfacePtr black = BlackSurface(game.display);

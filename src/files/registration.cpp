@@ -187,7 +187,7 @@ void ShowDroppedPicture(game::Game& game, const std::string& picture) {
     gfx::Display& d = game.display;
     game.files.panel.still.Forget();
     d.SceneSurface.reset();
-    d.SceneSurface = gfx::LoadImageToSurface(d, picture, platform::MemoryPlacement::Video);
+    d.SceneSurface = game.pictures.Take(d, picture, platform::MemoryPlacement::Video, game.trace);
     if (d.SceneSurface) {
         const platform::Rect wash{24, 0, 240, 480};
         gfx::BlendRect(*d.SceneSurface, &wash, 0xFF0000, 128, game.trace);

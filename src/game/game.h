@@ -18,6 +18,7 @@
 #include "game/play_state.h"
 #include "game/scenes_state.h"
 #include "gfx/display.h"
+#include "gfx/picture_loader.h"
 #include "gfx/text.h"
 #include "platform/frontend.h"
 #include "shared/options.h"
@@ -47,7 +48,7 @@ struct Shell {
 };
 
 struct Game {
-    explicit Game(platform::FrontEnd& frontEnd) : frontEnd(frontEnd) {}
+    explicit Game(platform::FrontEnd& frontEnd) : frontEnd(frontEnd), pictures(frontEnd) {}
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -59,6 +60,7 @@ struct Game {
     shared::Random random;
     Input input;
     gfx::Display display;
+    gfx::PictureLoader pictures;
     gfx::Text text;
     audio::Sound sound;
     audio::Music music;

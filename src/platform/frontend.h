@@ -176,6 +176,11 @@ public:
     virtual bool PollEvent(WindowEvent& out) = 0;
     // Blocks until an event is queued (the inactive window uses no CPU).
     virtual void WaitEvent() = 0;
+
+    // True when pictures asked for in a frame must be ready within that
+    // frame, so that every frame comes out the same on every run (the
+    // headless front end); the desktop lets them arrive frames later.
+    virtual bool LoadsWithinFrame() const { return false; }
 };
 
 }  // namespace platform

@@ -65,7 +65,7 @@ int GameClearEnter(game::Game& game) {
     game.play.clear.PictureName = ReportedName(game.scenes.GamePicturePath);
     gfx::Display& d = game.display;
     d.SceneSurface.reset();
-    d.SceneSurface = gfx::LoadImageToSurface(d, game.scenes.BackgroundPath, platform::MemoryPlacement::Video, game.trace);
+    d.SceneSurface = game.pictures.Take(d, game.scenes.BackgroundPath, platform::MemoryPlacement::Video, game.trace);
     if (!d.SceneSurface) {
         shared::DiagnosticTrace(game.trace, kSurfaceFailure);
         d.SceneSurface = gfx::CreateOffscreenSurface(d, platform::MemoryPlacement::Video);

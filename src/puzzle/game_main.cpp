@@ -93,7 +93,7 @@ int GameMainEnter(game::Game& game) {
     // The clear scene and every rebuild load the picture from here.
     game.scenes.BackgroundPath = game.scenes.GamePicturePath;
     gfx::Display& d = game.display;
-    d.SceneSurface = gfx::LoadImageToSurface(d, game.scenes.BackgroundPath, platform::MemoryPlacement::Video, game.trace);
+    d.SceneSurface = game.pictures.Take(d, game.scenes.BackgroundPath, platform::MemoryPlacement::Video, game.trace);
     if (!d.SceneSurface) {
         d.SceneSurface = gfx::CreateOffscreenSurface(d, platform::MemoryPlacement::Video);
         shared::DiagnosticTrace(game.trace, kSurfaceFailure);

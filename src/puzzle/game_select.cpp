@@ -643,7 +643,7 @@ int GameSelectRestore(game::Game& game) {
     WashBackground(game);
     files::ListPanelDraw(game, *d.SceneSurface, files::kPanelGameSelect);
     d.WorkSurface.reset();
-    d.WorkSurface = gfx::LoadImageToSurface(d, game.files.panel.PreviewSource, MemoryPlacement::Video, game.trace);
+    d.WorkSurface = game.pictures.Take(d, game.files.panel.PreviewSource, MemoryPlacement::Video, game.trace);
     if (d.WorkSurface) return 1;
     d.WorkSurface = gfx::CreateOffscreenSurface(d, MemoryPlacement::Video);
     if (!d.WorkSurface) {

@@ -56,7 +56,7 @@ int RestoreBlankScene(game::Game& game) {
 int ReloadBackground(game::Game& game, const std::string& failureText) {
     gfx::Display& d = game.display;
     d.SceneSurface.reset();
-    d.SceneSurface = gfx::LoadImageToSurface(d, game.scenes.BackgroundPath, MemoryPlacement::Video, game.trace);
+    d.SceneSurface = game.pictures.Take(d, game.scenes.BackgroundPath, MemoryPlacement::Video, game.trace);
     if (d.SceneSurface) return 1;
     d.SceneSurface = gfx::CreateOffscreenSurface(d, MemoryPlacement::Video);
     if (!d.SceneSurface) {

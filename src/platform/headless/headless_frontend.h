@@ -57,6 +57,11 @@ public:
         if (events_.empty()) now_ += 16;
     }
 
+    // Pictures are ready in the frame that asks for them, unless a
+    // benchmark lets them arrive later as on the desktop.
+    bool LoadsWithinFrame() const override { return loadsWithinFrame_; }
+    void SetLoadsWithinFrame(bool within) { loadsWithinFrame_ = within; }
+
     // Scripted input and inspection.
     void Advance(uint32_t ms) { now_ += ms; }
     void SetCalendarSeconds(uint32_t s) { calendar_ = s; }
@@ -175,6 +180,7 @@ private:
     std::vector<FileChooser> choosers_;
     bool failBrowser_ = false;
     uint32_t movesTopLeft_ = 0;
+    bool loadsWithinFrame_ = true;
     // The pads outlive the virtual pad, which they must see unplugged.
     std::unique_ptr<Gamepads> pads_;
     std::unique_ptr<VirtualPad> pad_;
