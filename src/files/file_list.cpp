@@ -66,7 +66,7 @@ int FileListEnter(game::Game& game) {
     // refresh brings the selected picture.
     if (d.WorkSurface) gfx::FillSurfaceRect(*d.WorkSurface, nullptr, 0);
     ListPanelDraw(game, *d.SceneSurface, kPanelFileList);
-    if (d.BackBuffer && d.WorkSurface) d.WorkSurface->BltFast(0, 0, *d.BackBuffer, nullptr, false);
+    HoldOutgoingScreen(game);
     return 1;
 }
 
@@ -289,6 +289,7 @@ const scene::SceneRow kFileListScene = {
     .tick = FileListTick,
     .restore = FileListRestore,
     .keys = kFileListKeys,
+    .pictures = ListScenePictures,
 };
 
 }  // namespace files

@@ -78,20 +78,74 @@ void ListPanelReset(game::Game& game) {
     panel.ListSubstate = kListRefresh;
     game::WheelCounter(game.input, game::kWheelClear);
     panel.PreviewOn = 1;
+    panel.previewShown = false;
+    panel.pendingPreview.clear();
     panel.still.Forget();
 }
 
-bool RestorePreview(game::Game& game, const std::string& path) {
+namespace {
+
+// The picture, fitted by now, becomes the preview.
+bool ShowPreview(game::Game& game, const std::string& source) {
     gfx::Display& d = game.display;
-    game.files.panel.still.Forget();
-    game.files.panel.PreviewSource = path.substr(0, scene::kMaxPath);
+    ListPanel& panel = game.files.panel;
+    panel.still.Forget();
+    panel.pendingPreview.clear();
+    panel.PreviewSource = source;
+    panel.previewShown = true;
     d.WorkSurface.reset();
-    d.WorkSurface = game.pictures.Take(d, game.files.panel.PreviewSource, MemoryPlacement::Video, game.trace);
+    d.WorkSurface = game.pictures.Take(d, source, MemoryPlacement::Video, game.trace);
     if (d.WorkSurface) return true;
     d.WorkSurface = BlackSurface(d);
     if (d.WorkSurface) return true;
     shared::DiagnosticTrace(game.trace, "RestorePreview:サーフェイス③の読みこみに失敗");
     return false;
+}
+
+// The selection's neighbours, two either side, fitted while nothing else
+// waits, so that a step finds its picture ready.
+void FitNeighboursAhead(game::Game& game) {
+    if (game.frontEnd.LoadsWithinFrame()) return;
+    const PathListView& view = game.files.pathList;
+    if (view.PathCount < 2) return;
+    const int64_t n = view.PathCount, at = SelectedPathIndex(view);
+    std::vector<std::string> ahead;
+    for (const int64_t step : {1, -1, 2, -2}) {
+        std::string path;
+        if (ReadPathEntry(static_cast<uint32_t>(((at + step) % n + n) % n), path)) ahead.push_back(path);
+    }
+    game.pictures.RequestAhead(ahead);
+}
+
+// A preview asked for in an earlier frame, once it is fitted.
+void ShowFittedPreview(game::Game& game) {
+    ListPanel& panel = game.files.panel;
+    if (panel.pendingPreview.empty() || !game.pictures.Ready(panel.pendingPreview)) return;
+    const std::string source = panel.pendingPreview;
+    ShowPreview(game, source);
+}
+
+}  // namespace
+
+bool RestorePreview(game::Game& game, const std::string& path) {
+    const std::string source = path.substr(0, scene::kMaxPath);
+    // The preview keeps its picture until the new one is fitted; a newer
+    // request replaces this one.
+    if (!game.pictures.Ready(source)) {
+        game.files.panel.pendingPreview = source;
+        game.pictures.Request(source, gfx::LoadPriority::Preview);
+        FitNeighboursAhead(game);
+        return true;
+    }
+    const bool shown = ShowPreview(game, source);
+    FitNeighboursAhead(game);
+    return shown;
+}
+
+void HoldOutgoingScreen(game::Game& game) {
+    gfx::Display& d = game.display;
+    if (d.BackBuffer && d.WorkSurface) d.WorkSurface->BltFast(0, 0, *d.BackBuffer, nullptr, false);
+    game.files.panel.previewShown = false;
 }
 
 bool ReloadPathList(game::Game& game) {
@@ -101,12 +155,39 @@ bool ReloadPathList(game::Game& game) {
     return opened;
 }
 
+void PickBackground(game::Game& game, uint32_t pathCount) {
+    const uint32_t index = pathCount == 0 ? 0 : shared::NextRandom(game.random) % pathCount;
+    game.scenes.backgroundPick.found = ReadPathEntry(index, game.scenes.BackgroundPath);
+    game.scenes.backgroundPick.picked = true;
+}
+
+void BackgroundPictures(game::Game& game, std::vector<std::string>& paths) {
+    PickBackground(game, game.files.pathList.PathCount);
+    if (game.scenes.backgroundPick.found) paths.push_back(game.scenes.BackgroundPath);
+}
+
+void ListScenePictures(game::Game& game, std::vector<std::string>& paths) {
+    // The entry's reload of the list, on a copy: the selection whose
+    // preview the first frame shows, and the count the pick draws from.
+    PathListView view = game.files.pathList;
+    for (std::string& name : view.NameCache) name.clear();
+    view.PathCount = 0;
+    view.WindowBase = 0;
+    std::string selection;
+    ReloadPathList(view, selection);
+    if (!selection.empty()) paths.push_back(selection.substr(0, scene::kMaxPath));
+    PickBackground(game, view.PathCount);
+    if (game.scenes.backgroundPick.found) paths.push_back(game.scenes.BackgroundPath);
+}
+
 platform::SurfacePtr RndFile_LoadImage(game::Game& game) {
-    const PathListView& view = game.files.pathList;
-    const uint32_t index = view.PathCount == 0 ? 0 : shared::NextRandom(game.random) % view.PathCount;
-    std::string& out = game.scenes.BackgroundPath;
-    if (ReadPathEntry(index, out)) {
-        gfx::SurfacePtr picture = game.pictures.Take(game.display, out, MemoryPlacement::Video, game.trace);
+    scene::BackgroundPick& pick = game.scenes.backgroundPick;
+    if (!pick.picked) PickBackground(game, game.files.pathList.PathCount);
+    const bool found = pick.found;
+    pick = {};
+    if (found) {
+        gfx::SurfacePtr picture =
+            game.pictures.Take(game.display, game.scenes.BackgroundPath, MemoryPlacement::Video, game.trace);
         if (picture) return picture;
     }
     gfx::SurfacePtr black = BlackSurface(game.display);
@@ -142,7 +223,7 @@ void PreviewRegion(const ListPanel& panel, Rect& src, Rect& dst) {
 void ListPanelDraw(game::Game& game, platform::Surface& target, int mode) {
     gfx::FillSurfaceRect(target, &kPreviewArea, 0);
     const ListPanel& panel = game.files.panel;
-    if (panel.PreviewOn && game.display.WorkSurface) {
+    if (panel.PreviewOn && panel.previewShown && game.display.WorkSurface) {
         Rect src, dst;
         PreviewRegion(panel, src, dst);
         target.Blt(&dst, *game.display.WorkSurface, &src, false);
@@ -239,6 +320,7 @@ PanelLook LookOf(const game::Game& game, int mode) {
     for (const NameRow& row : PathNameRows(view))
         if (!view.NameCache[row.slot].empty()) look.names.emplace_back(row.y, view.NameCache[row.slot]);
     look.previewOn = panel.PreviewOn;
+    look.previewShown = panel.previewShown;
     look.zoom = panel.PreviewZoom;
     look.centre = panel.PreviewCentre;
     look.pieceCounts = mode == kPanelGameSelect ? game.play.gameSelect.PieceCounts : 0;
@@ -424,6 +506,7 @@ void TogglePreview(game::Game& game) {
 }
 
 void SelectionRefresh(game::Game& game) {
+    ShowFittedPreview(game);
     if (game.files.panel.ListSubstate != kListRefresh) return;
     if (game.files.pathList.PathCount < kNameSlots) WrapCursor(game.files.pathList);
     RefreshPreview(game);

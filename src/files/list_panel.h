@@ -52,15 +52,30 @@ inline constexpr Rect kNumberBox{48, 128, 136, 180};
 // scene's frame and counts, an empty view (Cursor kept), a pending refresh.
 void ListPanelReset(game::Game& game);
 // The picture at path, fitted, as the new WorkSurface; black when it cannot
-// be loaded. False only when no surface can be made at all.
+// be loaded. A picture not fitted yet is asked for and shown in the frame
+// it is ready in (by SelectionRefresh), the previous one staying till then.
+// False only when no surface can be made at all.
 bool RestorePreview(game::Game& game, const std::string& path);
+// The outgoing screen again in the WorkSurface, for the entry's transition
+// to start from; the preview area shows none of it.
+void HoldOutgoingScreen(game::Game& game);
 // Reloads the path list view and, when the selected entry's file exists,
 // its preview. False when the list file cannot be opened.
 bool ReloadPathList(game::Game& game);
 // A random registered picture fitted to 640 x 480, or a black surface;
 // BackgroundPath gets the stored path picked. None when no surface can be
 // made (traced).
+// The background already picked for this entry (PickBackground) is the
+// one shown.
 platform::SurfacePtr RndFile_LoadImage(game::Game& game);
+// The random pick itself: the number drawn from pathCount entries and the
+// entry read into BackgroundPath, for RndFile_LoadImage to show.
+void PickBackground(game::Game& game, uint32_t pathCount);
+// The pictures of the scene rows (SceneRow::pictures): a scene showing a
+// random background, and the list scenes, which show the selection's
+// preview and a background picked from the reloaded list.
+void BackgroundPictures(game::Game& game, std::vector<std::string>& paths);
+void ListScenePictures(game::Game& game, std::vector<std::string>& paths);
 
 // The part of the preview picture shown and where on screen it is shown.
 void PreviewRegion(const ListPanel& panel, Rect& src, Rect& dst);

@@ -59,6 +59,7 @@ struct PanelLook {
     int mode = -1;
     std::vector<std::pair<int32_t, std::string>> names;
     uint32_t previewOn = 0;
+    bool previewShown = false;
     int32_t zoom = 0;
     shared::Point centre;
     uint8_t pieceCounts = 0;
@@ -90,6 +91,11 @@ struct ListPanel {
     // Set: entering a button ticks once. Shared by the menu scenes.
     uint8_t HoverTickArmed = 0;
     StillPanel still;
+    // The WorkSurface holds a preview picture (since the scene's entry it
+    // may hold the outgoing screen, which the preview area never shows),
+    // and the picture asked for and not yet fitted, shown once it is.
+    bool previewShown = false;
+    std::string pendingPreview;
 };
 
 // FILELIST, the registration scene.

@@ -4,8 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "gfx/display.h"
 #include "shared/scene_id.h"
 
 namespace scene {
@@ -46,6 +49,22 @@ struct Transitions {
     int32_t scrollProgress = 0;  // ScrollBackgroundWrapped
 };
 
+// A change whose entry waits for its pictures to be fitted: the scene it
+// enters, the pictures, and the screen shown meanwhile.
+struct EntryWait {
+    bool waiting = false;
+    SceneId scene = SceneId::Quit;
+    std::vector<std::string> pictures;
+    gfx::SurfacePtr screen;
+};
+
+// A random background picked before the entry that shows it: found when
+// the list had the entry picked.
+struct BackgroundPick {
+    bool picked = false;
+    bool found = false;
+};
+
 struct Scenes {
     SceneId EnteredScene = SceneId::Quit;
     uint32_t TransitionActive = 0;
@@ -54,6 +73,8 @@ struct Scenes {
     IdleDemo idleDemo;
     std::string BackgroundPath;
     std::string GamePicturePath;
+    EntryWait entryWait;
+    BackgroundPick backgroundPick;
 };
 
 }  // namespace scene

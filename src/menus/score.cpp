@@ -280,6 +280,7 @@ const scene::SceneRow kScoreScene = {
     .restore = ScoreRestore,
     .keepsBackground = true,
     .keys = kScoreKeys,
+    .pictures = files::BackgroundPictures,
 };
 
 }  // namespace menus

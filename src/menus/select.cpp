@@ -181,6 +181,7 @@ const scene::SceneRow kSelectScene = {
     .tick = SelectTick,
     .restore = SelectRestore,
     .keys = kSelectKeys,
+    .pictures = files::BackgroundPictures,
 };
 
 }  // namespace menus

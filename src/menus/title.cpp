@@ -83,6 +83,7 @@ const scene::SceneRow kTitleScene = {
     .tick = TitleTick,
     .restore = TitleRestore,
     .keys = kTitleKeys,
+    .pictures = files::BackgroundPictures,
 };
 
 }  // namespace menus

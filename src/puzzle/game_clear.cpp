@@ -60,6 +60,11 @@ void TintPicture(game::Game& game) {
     if (d.SceneSurface) gfx::BlendRect(*d.SceneSurface, &kScreen, ClearTint(game.frameClock.ms), 128, game.trace);
 }
 
+// The play scene's picture, which it left in BackgroundPath.
+void GameClearPictures(game::Game& game, std::vector<std::string>& paths) {
+    if (!game.scenes.BackgroundPath.empty()) paths.push_back(game.scenes.BackgroundPath);
+}
+
 int GameClearEnter(game::Game& game) {
     RecordClear(game);
     game.play.clear.PictureName = ReportedName(game.scenes.GamePicturePath);
@@ -178,6 +183,7 @@ const scene::SceneRow kGameClearScene = {
     .restore = GameClearRestore,
     .fallingBlocks = true,
     .keys = kClearKeys,
+    .pictures = GameClearPictures,
 };
 
 }  // namespace puzzle

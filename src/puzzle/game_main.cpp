@@ -87,6 +87,11 @@ void layWashes(game::Game& game) {
 
 // ---- Entry ----
 
+// The picture the set-up scene handed over, fitted before the entry.
+void GameMainPictures(game::Game& game, std::vector<std::string>& paths) {
+    if (!game.scenes.GamePicturePath.empty()) paths.push_back(game.scenes.GamePicturePath);
+}
+
 int GameMainEnter(game::Game& game) {
     audio::LoadEffect(game.sound, Slot::Effect1, "Sound/ti.wav");
     audio::LoadEffect(game.sound, Slot::Effect3, "Sound/biyonUP.wav");
@@ -338,6 +343,7 @@ const scene::SceneRow kGameMainScene = {
     .restore = GameMainRestore,
     .leave = GameMainLeave,
     .keys = kGameMainKeys,
+    .pictures = GameMainPictures,
 };
 
 }  // namespace puzzle

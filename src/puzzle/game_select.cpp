@@ -216,7 +216,7 @@ int GameSelectEnter(game::Game& game) {
     if (d.WorkSurface) gfx::FillSurfaceRect(*d.WorkSurface, nullptr, 0);
     files::ListPanelDraw(game, *d.SceneSurface, files::kPanelGameSelect);
     // The outgoing screen again, for the transition to start from.
-    if (d.WorkSurface && d.BackBuffer) d.WorkSurface->BltFast(0, 0, *d.BackBuffer, nullptr, false);
+    files::HoldOutgoingScreen(game);
     return 1;
 }
 
@@ -661,6 +661,7 @@ const scene::SceneRow kGameSelectScene = {
     .tick = GameSelectTick,
     .restore = GameSelectRestore,
     .keys = kGameSelectKeys,
+    .pictures = files::ListScenePictures,
 };
 
 }  // namespace puzzle

@@ -6,17 +6,62 @@
 
 namespace scene {
 
+namespace {
+
+bool PicturesReady(game::Game& game, const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+        if (!game.pictures.Ready(path)) return false;
+    return true;
+}
+
+// While an entry waits the last frame stays on the screen as it was,
+// without the pointer drawn over it frame after frame.
+void HoldLastFrame(game::Game& game, EntryWait& wait, bool first) {
+    gfx::Display& d = game.display;
+    if (!d.BackBuffer) return;
+    if (first) {
+        if (!wait.screen || wait.screen->Format() != d.BackBuffer->Format())
+            wait.screen = gfx::CreateScratchSurface(d, d.BackBuffer->Width(), d.BackBuffer->Height());
+        if (wait.screen) wait.screen->BltFast(0, 0, *d.BackBuffer, nullptr, false);
+    } else if (wait.screen) {
+        d.BackBuffer->BltFast(0, 0, *wait.screen, nullptr, false);
+    }
+}
+
+}  // namespace
+
 SceneId ChangeScene(game::Game& game, SceneId requested) {
     Scenes& s = game.scenes;
     gfx::Display& d = game.display;
+    EntryWait& wait = s.entryWait;
     if (requested == s.EnteredScene) {
         s.TransitionActive = 0;
+        wait.waiting = false;
         return requested;
     }
     if (s.TransitionActive == 0) {
-        // Entry runs once per change, for the scene asked for when it began.
-        if (const SceneRow& left = SceneRowFor(s.EnteredScene); left.leave) left.leave(game);
-        EnterScene(game, requested);
+        // Entry runs once per change, for the scene asked for when it began,
+        // once the pictures it shows are fitted; the frames until then are
+        // transition frames. A scene asked for meanwhile is waited for
+        // instead, since nothing of the first has been entered.
+        const bool starting = !wait.waiting;
+        if (starting) {
+            if (const SceneRow& left = SceneRowFor(s.EnteredScene); left.leave) left.leave(game);
+        }
+        if (starting || wait.scene != requested) {
+            wait.scene = requested;
+            wait.pictures.clear();
+            if (const SceneRow& row = SceneRowFor(requested); row.pictures) row.pictures(game, wait.pictures);
+            for (const std::string& path : wait.pictures) game.pictures.Request(path, gfx::LoadPriority::Entry);
+        }
+        if (!PicturesReady(game, wait.pictures)) {
+            wait.waiting = true;
+            HoldLastFrame(game, wait, starting);
+            return SceneId::TransitionFrame;
+        }
+        if (!starting) HoldLastFrame(game, wait, false);
+        wait.waiting = false;
+        EnterScene(game, wait.scene);
         s.TransitionNumber = static_cast<uint8_t>(shared::NextRandom(game.random) % kTransitionEffects + 1);
         s.TransitionActive = 1;
     }
@@ -51,7 +96,10 @@ int EnterScene(game::Game& game, SceneId id) {
     // picture may have been drawn from.
     game.files.panel.still.Forget();
     if (!row.keepsBackground) d.SceneSurface.reset();
-    return row.enter ? row.enter(game) : 1;
+    const int entered = row.enter ? row.enter(game) : 1;
+    // A pick the entry did not show is no one's.
+    game.scenes.backgroundPick = {};
+    return entered;
 }
 
 }  // namespace scene

@@ -4,6 +4,9 @@
 // scene ids.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "game/key_map.h"
 #include "shared/scene_id.h"
 
@@ -36,6 +39,11 @@ struct SceneRow {
     void (*leave)(game::Game& game) = nullptr;
     // What the keys and pad buttons do in the scene. Empty: nothing.
     game::KeyTable keys = {};
+    // The pictures the entry shows, chosen when the change begins (a random
+    // pick draws its number here and the entry shows what was picked), so
+    // that they are fitted while the frames go on: the entry runs once they
+    // are ready and takes them at once. Null: the entry shows none.
+    void (*pictures)(game::Game& game, std::vector<std::string>& paths) = nullptr;
 };
 
 // The row of a scene; ids past the table get the row of scene 0.
