@@ -166,6 +166,7 @@ float LimitFrameRate(Game& game, uint32_t target) {
     } else {
         l.dueMicros = static_cast<double>(nowUs);
     }
+    fe.FrameDue();
     l.previousFrameTime = now;
     return static_cast<float>(measured);
 }

@@ -208,6 +208,11 @@ uint64_t PictureLoader::Fits() const {
     return fits_;
 }
 
+bool PictureLoader::Busy() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return !queue_.empty() || !inFlight_.empty();
+}
+
 uint64_t PictureLoader::FitsOf(const std::string& path) const {
     const std::lock_guard<std::mutex> lock(mutex_);
     const auto it = fitsByPath_.find(path);

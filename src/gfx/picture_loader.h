@@ -62,6 +62,8 @@ public:
     // Measuring aids: pictures fitted since start, and of them the ones of
     // this path; the bytes the cache holds.
     uint64_t Fits() const;
+    // True while a picture is being fitted or waits to be.
+    bool Busy() const;
     uint64_t FitsOf(const std::string& path) const;
     size_t CachedBytes() const;
 

@@ -151,6 +151,10 @@ public:
     // Copies the finished frame to the screen. Returns SurfaceLost when the
     // screen's memory was taken away and everything must be rebuilt.
     virtual Result Present(const Surface& frame) = 0;
+    // The moment the next frame is due, before its work. A front end that
+    // puts each frame on the screen one period after it was made, so that
+    // the work of making it never moves the paint, paints it now.
+    virtual void FrameDue() {}
     virtual void ShowSystemCursor(bool show) = 0;
     virtual void AcceptDrops(bool accept) = 0;
     // Brings the main window to the foreground (after a drop from another

@@ -28,6 +28,7 @@ bool GtkFrontEnd::ChooseFiles(const FileChooser& chooser, std::vector<std::strin
         gtk_file_chooser_add_filter(files, filter);
     }
     if (cursorHidden_ && area_ && gtk_widget_get_window(area_)) gdk_window_set_cursor(gtk_widget_get_window(area_), nullptr);
+    PaintPresented();
     ++modalDepth_;
     const gint response = gtk_native_dialog_run(GTK_NATIVE_DIALOG(native));
     --modalDepth_;

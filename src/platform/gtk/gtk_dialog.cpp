@@ -94,6 +94,7 @@ void Place(GtkWidget* fixed, GtkWidget* w, const DialogControl& c) {
 }  // namespace
 
 int32_t GtkFrontEnd::DialogBox(const DialogTemplate& dialog, const DialogProc& procedure) {
+    PaintPresented();
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     GtkDialogHost host(procedure, loop);
     GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);

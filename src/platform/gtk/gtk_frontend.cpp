@@ -384,14 +384,27 @@ Result GtkFrontEnd::Present(const Surface& frame) {
         }
     }
     cairo_surface_mark_dirty(image_);
-    PaintNow();
+    presented_ = true;
     return Result::Ok;
 }
 
+void GtkFrontEnd::FrameDue() {
+    // The frame made in the previous period is painted when the next one
+    // is due: however long its work took within the period, the paints
+    // keep the frame clock's own even beat. It costs one period of delay.
+    PaintPresented();
+}
+
+void GtkFrontEnd::PaintPresented() {
+    if (!presented_) return;
+    presented_ = false;
+    PaintNow();
+}
+
 void GtkFrontEnd::PaintNow() {
-    // Painting inside the frame, rather than waiting for GTK's frame clock,
-    // shows every frame the game presents: the two clocks otherwise beat
-    // and a frame is lost now and then.
+    // Painting at a moment the game chooses, rather than waiting for GTK's
+    // frame clock, shows every frame the game presents: the two clocks
+    // otherwise beat and a frame is lost now and then.
     GdkWindow* top = window_ ? gtk_widget_get_window(window_) : nullptr;
     if (!top || !gtk_widget_get_mapped(area_) ||
         (gdk_window_get_state(top) & GDK_WINDOW_STATE_ICONIFIED) != 0) {
@@ -461,6 +474,7 @@ void GtkFrontEnd::RaiseMainWindow() {
 
 MessageAnswer GtkFrontEnd::MessageBox(const std::string& text, const std::string& caption,
                                       MessageButtons buttons) {
+    PaintPresented();
     GtkWidget* dialog = gtk_message_dialog_new(window_ ? GTK_WINDOW(window_) : nullptr, GTK_DIALOG_MODAL,
                                                buttons == MessageButtons::Ok ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION,
                                                GTK_BUTTONS_NONE, "%s", text.c_str());
@@ -512,6 +526,7 @@ void GtkFrontEnd::PollPads() {
 bool GtkFrontEnd::KeyDown(uint16_t keycode) { return !heldKeys_.insert(keycode).second; }
 
 void GtkFrontEnd::WaitEvent() {
+    PaintPresented();
     if (events_.empty()) g_main_context_iteration(nullptr, TRUE);
 }
 

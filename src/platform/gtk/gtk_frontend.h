@@ -37,6 +37,7 @@ public:
     void SetFullScreen(bool fullScreen) override;
     void MoveWindowTopLeft() override;
     Result Present(const Surface& frame) override;
+    void FrameDue() override;
     void ShowSystemCursor(bool show) override;
     void AcceptDrops(bool accept) override;
     void RaiseMainWindow() override;
@@ -58,6 +59,9 @@ public:
     void NoteActive(bool active) { active_ = active; }
     void Paint(cairo_t* cr, int width, int height);
     void PaintNow();
+    // The frame presented and not yet painted, before the game stops
+    // making frames for a while (a modal box, a menu, an inactive window).
+    void PaintPresented();
     GtkWidget* Area() const { return area_; }
     void Forget() { window_ = nullptr; area_ = nullptr; menuBar_ = nullptr; box_ = nullptr; }
     // The game's own menus and boxes take the focus for a while; that is
@@ -92,6 +96,7 @@ private:
     GMainLoop* popupLoop_ = nullptr;
     int menusShown_ = 0;
     cairo_surface_t* image_ = nullptr;
+    bool presented_ = false;  // image_ holds a frame not yet painted
     std::deque<WindowEvent> events_;
     bool pressedSincePoll_ = false;
     std::set<uint16_t> heldKeys_;

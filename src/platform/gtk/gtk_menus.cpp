@@ -194,6 +194,7 @@ void GtkFrontEnd::PopupClosed() {
 }
 
 int32_t GtkFrontEnd::TrackPopupMenu(const MenuItem& popup, Point at) {
+    PaintPresented();
     if (!window_ || !area_ || !gtk_widget_get_window(area_)) return 0;
     int32_t choice = 0;
     GtkWidget* menu = gtk_menu_new();
