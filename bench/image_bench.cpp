@@ -173,9 +173,11 @@ Measured MeasureLoad(const std::string& path) {
     return m;
 }
 
+// A photo meant to be seen turned a quarter (argument 6) streams as one
+// seen as stored (1) does.
 void BM_PeakMemory50MegapixelJpeg(benchmark::State& state) {
     const std::string path = TempPath("50mp.jpg");
-    hostile::Write(path, hostile::FlatJpeg(8192, 6144, 3));
+    hostile::Write(path, hostile::WithOrientation(hostile::FlatJpeg(8192, 6144, 3), static_cast<uint8_t>(state.range(0))));
     Measured m;
     for (auto _ : state) m = MeasureLoad(path);
     std::filesystem::remove(path);
@@ -183,7 +185,7 @@ void BM_PeakMemory50MegapixelJpeg(benchmark::State& state) {
     state.counters["peak_above_idle_MB"] = m.peakMb;
     state.counters["seconds"] = m.seconds;
 }
-BENCHMARK(BM_PeakMemory50MegapixelJpeg)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemory50MegapixelJpeg)->Arg(1)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 struct HostileFile {
     const char* name;
@@ -209,6 +211,7 @@ std::vector<HostileFile> HostileSet() {
         {"grey-progressive-10000.jpg", bytes(hostile::ProgressiveDeclaring(10000, 10000, 1, Scans::Usual))},
         {"colour-progressive-9000.jpg", bytes(hostile::ProgressiveDeclaring(9000, 9000, 3, Scans::Usual))},
         {"phone-12000x9000.jpg", bytes(hostile::FlatJpeg(12000, 9000, 3))},
+        {"phone-turned-12000x9000.jpg", bytes(hostile::WithOrientation(hostile::FlatJpeg(12000, 9000, 3), 6))},
         {"grey-17320.jpg", bytes(hostile::FlatJpeg(17320, 17320, 1))},
         {"colour-17320.jpg", bytes(hostile::FlatJpeg(17320, 17320, 3))},
         {"colour-444-17320.jpg", bytes(hostile::FlatJpeg(17320, 17320, 3, true))},
@@ -220,6 +223,15 @@ std::vector<HostileFile> HostileSet() {
         {"rle-20000.bmp", bytes(hostile::RunLengthDeclaring(20000, 20000))},
         {"rgb24-12000x9000.bmp", sparse(12000, 9000, 24)},
         {"rgb32-11000x11000.bmp", sparse(11000, 11000, 32)},
+        {"declares-100000.png", bytes(hostile::ZeroPng(100000, 100000, 8, 2, 1000))},
+        // Rows of a gigabyte in a few megabytes; the most the bounds let through.
+        {"bomb-rgba16-11500.png", bytes(hostile::ZeroPng(11500, 11500, 16, 6))},
+        {"bomb-rgba16-7090.png", bytes(hostile::ZeroPng(7090, 7090, 16, 6))},
+        {"bomb-grey-11500.png", bytes(hostile::ZeroPng(11500, 11500, 8, 0))},
+        {"bomb-rgba-11500.png", bytes(hostile::ZeroPng(11500, 11500, 8, 6))},
+        {"text-chunks-200.png", bytes(hostile::TextBombPng(200))},
+        {"frames-10000.gif", bytes(hostile::ManyFrameGif(400, 300, 10000))},
+        {"declares-65535.gif", bytes(hostile::ManyFrameGif(65535, 65535, 0))},
     };
 }
 

@@ -17,7 +17,7 @@ scratch="${FUZZ_SCRATCH:-/tmp/pomuru-fuzz}"
 build="${FUZZ_BUILD:-$here/build-fuzz}"
 
 # Inputs beyond these sizes only make a target slower, not deeper.
-declare -A max_len=([jpeg_fuzz]=65536 [bmp_fuzz]=65536 [riff_fuzz]=65536 [clip_fuzz]=65536
+declare -A max_len=([jpeg_fuzz]=65536 [bmp_fuzz]=65536 [png_fuzz]=65536 [gif_fuzz]=65536 [exif_fuzz]=65536 [riff_fuzz]=65536 [clip_fuzz]=65536
                     [midi_fuzz]=65536 [midi_player_fuzz]=65536 [replay_fuzz]=8192)
 
 targets=()

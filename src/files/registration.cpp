@@ -25,10 +25,14 @@ constexpr size_t kRecordSize = kPathRecordSize;
 // A record holds the path and its terminating zero.
 constexpr size_t kMaxRecordPath = kRecordSize - 1;
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+// The extensions a picture file carries; the loader tells the kinds apart
+// by their contents.
+constexpr std::string_view kPictureExtensions[] = {"bmp", "dib", "jpg", "jpeg", "jpe", "jfif", "png", "gif"};
+
+bool EqualsNoCase(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (size_t i = 0; i < lower.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != lower[i]) return false;
     }
     return true;
 }
@@ -111,7 +115,10 @@ std::optional<std::string_view> FindExtension(std::string_view path, size_t leng
 }
 
 bool IsPictureExtension(std::optional<std::string_view> extension) {
-    return extension && (StartsWithNoCase(*extension, "bmp") || StartsWithNoCase(*extension, "jpg"));
+    if (!extension) return false;
+    for (std::string_view known : kPictureExtensions)
+        if (EqualsNoCase(*extension, known)) return true;
+    return false;
 }
 
 void ScanFolder(const std::string& folder, shared::Trace& trace, const std::function<void(const std::string&)>& found) {

@@ -1,4 +1,4 @@
-// Picture registration by drag and drop: every dropped bitmap or JPEG, and
+// Picture registration by drag and drop: every dropped picture file, and
 // every one found below a dropped folder, is appended to the path list.
 #pragma once
 
@@ -26,7 +26,7 @@ inline constexpr int kListNotOpened = 255;
 // The text after the last '.' among the final five characters of path[0, length),
 // or none when there is no '.' there.
 std::optional<std::string_view> FindExtension(std::string_view path, size_t length);
-// An extension whose first three characters are "bmp" or "jpg", in any case.
+// bmp, dib, jpg, jpeg, jpe, jfif, png or gif, the whole extension, in any case.
 bool IsPictureExtension(std::optional<std::string_view> extension);
 
 // Every file below folder, depth first: a subfolder's files come where the

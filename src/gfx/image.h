@@ -1,4 +1,4 @@
-// Picture loading and fitting: a bitmap or JPEG file, or the built-in
+// Picture loading and fitting: a bitmap, JPEG, PNG or GIF file, or the built-in
 // bitmap resource, on a new 640 x 480 surface. A picture of exactly that
 // size is copied as it is; any other is scaled uniformly to touch two
 // opposite edges and centred on black.
@@ -13,17 +13,18 @@
 
 namespace gfx {
 
-enum class PictureKind : uint8_t { None, Bitmap, Jpeg, Gif };
+enum class PictureKind : uint8_t { None, Bitmap, Jpeg, Png, Gif };
 
-// Told by the last three characters of the path, in any case.
-PictureKind PictureKindOf(const std::string& path);
+// Told by the signature a file starts with, whatever its name.
+PictureKind PictureKindOf(std::span<const uint8_t> head);
 
 // The part of a width x height target that a w x h picture fills when
 // scaled uniformly and centred; the whole target when any size is 0.
 void FitRectangle(Rect& out, int32_t width, int32_t height, int32_t w, int32_t h);
 
 // None for a missing, unreadable, undecodable or oversized picture and for
-// kinds without a decoder (GIF). A picture is refused when it would need
+// a file of any other kind (traced). Each kind goes to its own decoder
+// only; of a GIF, the first image is shown. A picture is refused when it would need
 // more than the memory budget of a load (gfx/jpeg.h) or more pixels than
 // the ceiling; the refusal, the JPEG library's complaints and a failed
 // stretch go to the trace.

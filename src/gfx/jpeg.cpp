@@ -7,7 +7,9 @@
 
 #include <jpeglib.h>
 
+#include "gfx/exif.h"
 #include "platform/file_ops.h"
+
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <tmmintrin.h>
@@ -158,6 +160,14 @@ JpegLayout LayoutOf(const jpeg_decompress_struct& cinfo) {
                    : layout.components == 4 ? PixelOrder::Bgr
                                             : PixelOrder::Rgb;
     if (layout.components == 1) layout.palette = GreyPalette();
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1) continue;
+        const uint8_t orientation = ExifOrientation({m->data, m->data_length});
+        if (orientation != 1) {
+            layout.orientation = orientation;
+            break;
+        }
+    }
     return layout;
 }
 
@@ -184,6 +194,9 @@ bool ReadHeader(JpegJob* job, std::FILE* file) {
     job->progress.progress_monitor = CountScanWork;
     job->cinfo.progress = &job->progress;
     jpeg_stdio_src(&job->cinfo, file);
+    // EXIF blocks, for the orientation: at most 64 KB each, counted in the
+    // budget like the rest of the library's memory.
+    jpeg_save_markers(&job->cinfo, JPEG_APP0 + 1, 0xFFFF);
     return jpeg_read_header(&job->cinfo, TRUE) == JPEG_HEADER_OK;
 }
 

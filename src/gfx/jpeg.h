@@ -32,6 +32,12 @@ inline constexpr uint64_t kMaxPicturePixels = 300'000'000;
 // visits a pixel.
 inline constexpr uint64_t kMaxScanBlockVisits = 100'000'000;
 
+// A PNG's pixels are inflated and unfiltered by the library at about 3 ns
+// a byte (bench/image_bench): this many bytes of rows take a little over a
+// second, which leaves the rest of the 3 seconds for fitting the largest
+// picture. A few megabytes of file can declare gigabytes.
+inline constexpr uint64_t kMaxPngSampleBytes = uint64_t{384} << 20;
+
 inline constexpr size_t kDibInfoHeaderSize = 40;
 inline constexpr size_t kDibGreyPaletteSize = 256 * 4;
 
@@ -44,6 +50,8 @@ struct JpegLayout {
     int components = 0;  // 1, 3 or 4
     PixelOrder order = PixelOrder::Rgb;
     const uint8_t* palette = nullptr;  // 256 entries of blue, green, red, 0
+    // How the rows are meant to be seen (gfx/exif.h); they arrive as stored.
+    uint8_t orientation = 1;
 };
 
 class JpegRowSink {

@@ -846,4 +846,160 @@ platform::Result StretchPictureToSurface(platform::Surface& surface, const platf
     return averager.DrawTo(surface, dst.left, dst.top);
 }
 
+// The turned picture's columns are the stored rows. Down the turned
+// picture, each stored row is summed over every target row at once, with
+// the weights and the rounding to 8.7 the averager gives a column; across,
+// each row's 8.7 values are added into the target columns it falls in,
+// with the averager's weights, and rounded to bytes at the end: the same
+// integers in the same roundings, so the same bytes. (The averager sums
+// down first for every picture a screen-sized fit of a photo can give.)
+struct TurnedAverager::State {
+    int32_t width, height;  // as stored
+    PixelOrder order;
+    const uint8_t* palette;
+    int32_t targetWidth, targetHeight;
+    bool fromTheRight;
+    Coverage across;  // over the stored rows, the turned picture's columns
+    RowSpans down;    // over a stored row, the turned picture's height
+    bool widened;     // the averager's exact path for very tall columns
+    uint64_t scale;
+    float floatScale;
+    std::vector<uint16_t> column;  // one stored row averaged down: 8.7, three a target row
+    std::vector<int32_t> sums;     // red, green, blue, targetWidth x targetHeight
+    int32_t nextRow = 0;
+
+    static constexpr uint32_t kScaleBits = 40;
+
+    State(int32_t w, int32_t h, PixelOrder o, const uint8_t* p, int32_t tw, int32_t th, bool right)
+        : width(w), height(h), order(o), palette(p), targetWidth(tw), targetHeight(th), fromTheRight(right),
+          across(h, tw), down(w, th) {
+        widened = (w + th - 1) / th >= static_cast<int32_t>(kPlainRowsPerFlush);
+        scale = ((uint64_t{1} << (kScaleBits + kFixedBits)) + static_cast<uint64_t>(w) / 2) / static_cast<uint64_t>(w);
+        floatScale = static_cast<float>((1u << kFixedBits) / static_cast<double>(w));
+        column.resize(3 * static_cast<size_t>(th));
+        sums.assign(3 * static_cast<size_t>(tw) * th, 0);
+    }
+
+    // Nothing grows with the stored rows' length.
+    static size_t BytesFor(int32_t h, int32_t tw, int32_t th) {
+        return Coverage::BytesFor(h, tw) + RowSpans::BytesFor(th) + 3 * static_cast<size_t>(th) * sizeof(uint16_t) +
+               3 * static_cast<size_t>(tw) * th * sizeof(int32_t);
+    }
+
+    uint16_t ToFixed(uint64_t total) const {
+        if (widened) return static_cast<uint16_t>((total * scale + (uint64_t{1} << (kScaleBits - 1))) >> kScaleBits);
+        return static_cast<uint16_t>(std::lrint(static_cast<float>(static_cast<uint32_t>(total)) * floatScale));
+    }
+
+    template <PixelOrder Order>
+    void AverageDown(const uint8_t* row) {
+        for (int32_t j = 0; j < targetHeight; ++j) {
+            const int32_t first = down.first[j], last = down.last[j];
+            uint64_t total[3] = {};
+            const Rgb8 a = ReadPixel<Order>(row, first, palette);
+            total[0] = uint64_t{a.r} * down.firstWeight[j];
+            total[1] = uint64_t{a.g} * down.firstWeight[j];
+            total[2] = uint64_t{a.b} * down.firstWeight[j];
+            if (last != first) {
+                uint64_t plain[3] = {};
+                for (int32_t s = first + 1; s < last; ++s) {
+                    const Rgb8 c = ReadPixel<Order>(row, s, palette);
+                    plain[0] += c.r;
+                    plain[1] += c.g;
+                    plain[2] += c.b;
+                }
+                const Rgb8 z = ReadPixel<Order>(row, last, palette);
+                total[0] += plain[0] * down.whole + uint64_t{z.r} * down.lastWeight[j];
+                total[1] += plain[1] * down.whole + uint64_t{z.g} * down.lastWeight[j];
+                total[2] += plain[2] * down.whole + uint64_t{z.b} * down.lastWeight[j];
+            }
+            for (int c = 0; c < 3; ++c) column[3 * static_cast<size_t>(j) + c] = ToFixed(total[c]);
+        }
+    }
+
+    void Add(const uint8_t* row) {
+        if (nextRow >= height) return;
+        const int32_t stored = nextRow++;
+        switch (order) {
+        case PixelOrder::Bgr: AverageDown<PixelOrder::Bgr>(row); break;
+        case PixelOrder::Bgrx: AverageDown<PixelOrder::Bgrx>(row); break;
+        case PixelOrder::Rgb: AverageDown<PixelOrder::Rgb>(row); break;
+        case PixelOrder::Rgbx: AverageDown<PixelOrder::Rgbx>(row); break;
+        case PixelOrder::Indexed: AverageDown<PixelOrder::Indexed>(row); break;
+        }
+        const int64_t x = fromTheRight ? height - 1 - stored : stored;
+        const int64_t src = height, dst = targetWidth;
+        const auto lo = static_cast<int32_t>(x * dst / src);
+        const auto hi = static_cast<int32_t>(std::min<int64_t>(((x + 1) * dst - 1) / src, dst - 1));
+        for (int32_t i = lo; i <= hi; ++i) {
+            const int64_t k = x - across.first[i];
+            if (k < 0 || k >= across.count[i]) continue;
+            const int32_t w = across.WeightsOf(i)[k];
+            for (int32_t j = 0; j < targetHeight; ++j) {
+                int32_t* sum = &sums[3 * (static_cast<size_t>(j) * targetWidth + i)];
+                const uint16_t* v = &column[3 * static_cast<size_t>(j)];
+                sum[0] += int32_t{v[0]} * w;
+                sum[1] += int32_t{v[1]} * w;
+                sum[2] += int32_t{v[2]} * w;
+            }
+        }
+    }
+};
+
+TurnedAverager::TurnedAverager(int32_t width, int32_t height, PixelOrder order, const uint8_t* palette,
+                               int32_t targetWidth, int32_t targetHeight, bool fromTheRight) {
+    if (width <= 0 || height <= 0 || targetWidth <= 0 || targetHeight <= 0) return;
+    if (targetWidth > AreaAverager::kMaxTargetSide || targetHeight > AreaAverager::kMaxTargetSide) return;
+    if (order == PixelOrder::Indexed && !palette) return;
+    state_ = std::make_unique<State>(width, height, order, palette, targetWidth, targetHeight, fromTheRight);
+}
+
+TurnedAverager::~TurnedAverager() = default;
+
+size_t TurnedAverager::BytesFor(int32_t width, int32_t height, int32_t targetWidth, int32_t targetHeight) {
+    if (width <= 0 || height <= 0 || targetWidth <= 0 || targetHeight <= 0) return 0;
+    return sizeof(State) + State::BytesFor(height, targetWidth, targetHeight);
+}
+
+void TurnedAverager::AddRow(const uint8_t* row) {
+    if (state_ && row) state_->Add(row);
+}
+
+platform::Result TurnedAverager::DrawTo(platform::Surface& surface, int32_t x, int32_t y) const {
+    if (!state_) return platform::Result::InvalidParams;
+    const platform::Rect r{x, y, x + state_->targetWidth, y + state_->targetHeight};
+    platform::Lock lock;
+    const platform::Result locked = surface.LockRect(&r, lock);
+    if (locked != platform::Result::Ok) return locked;
+    const Packer packer(lock.masks);
+    constexpr uint32_t kShift = kWeightBits + kFixedBits;
+    const int32_t* sum = state_->sums.data();
+    for (int32_t row = 0; row < lock.height; ++row) {
+        uint8_t* dst = lock.bits + static_cast<size_t>(row) * lock.pitch;
+        for (int32_t col = 0; col < lock.width; ++col, sum += 3) {
+            const auto c = [&](int i) { return RoundToByte(static_cast<uint32_t>(sum[i]), kShift); };
+            packer.Store(dst, col, packer.Pack(c(0), c(1), c(2)));
+        }
+    }
+    surface.Unlock();
+    return platform::Result::Ok;
+}
+
+platform::Result FlipRowsOf(platform::Surface& surface, const platform::Rect& rect) {
+    platform::Lock lock;
+    const platform::Result locked = surface.LockRect(&rect, lock);
+    if (locked != platform::Result::Ok) return locked;
+    const size_t bytes = static_cast<size_t>(lock.width) * (lock.masks.bitCount / 8);
+    std::vector<uint8_t> spare(bytes);
+    for (int32_t top = 0, bottom = lock.height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = lock.bits + static_cast<size_t>(top) * lock.pitch;
+        uint8_t* b = lock.bits + static_cast<size_t>(bottom) * lock.pitch;
+        std::memcpy(spare.data(), a, bytes);
+        std::memcpy(a, b, bytes);
+        std::memcpy(b, spare.data(), bytes);
+    }
+    surface.Unlock();
+    return platform::Result::Ok;
+}
+
 }  // namespace gfx

@@ -72,4 +72,33 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// The same stretch of a picture turned a quarter, fed the picture's rows as
+// they are stored: each becomes a column of the turned picture, from the
+// left (or from the right), and is averaged down the moment it arrives, so
+// nothing of the whole picture is held. The target equals what an
+// AreaAverager makes of the turned picture.
+class TurnedAverager {
+public:
+    // width x height is the picture as stored; the turned one is height
+    // wide and width high, and fills the target.
+    TurnedAverager(int32_t width, int32_t height, PixelOrder order, const uint8_t* palette, int32_t targetWidth,
+                   int32_t targetHeight, bool fromTheRight);
+    ~TurnedAverager();
+    TurnedAverager(const TurnedAverager&) = delete;
+    TurnedAverager& operator=(const TurnedAverager&) = delete;
+
+    static size_t BytesFor(int32_t width, int32_t height, int32_t targetWidth, int32_t targetHeight);
+
+    // Rows beyond the picture's height are ignored.
+    void AddRow(const uint8_t* row);
+    platform::Result DrawTo(platform::Surface& surface, int32_t x, int32_t y) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Turns the rows of rect upside down in place.
+platform::Result FlipRowsOf(platform::Surface& surface, const platform::Rect& rect);
+
 }  // namespace gfx

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include "platform/pixbuf_loader.h"
 
 namespace platform {
 
@@ -17,21 +17,6 @@ constexpr size_t kChunkBytes = 64 * 1024;
 uint32_t Le16(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8; }
 uint32_t Le32(const uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
 
-struct LoaderHandle {
-    GdkPixbufLoader* loader = nullptr;
-    ~LoaderHandle() {
-        if (!loader) return;
-        // A loader must be closed before its last reference goes; an error
-        // on this close is of no interest any more.
-        gdk_pixbuf_loader_close(loader, nullptr);
-        g_object_unref(loader);
-    }
-};
-
-void CountRows(GdkPixbufLoader*, gint, gint, gint, gint height, gpointer rows) {
-    *static_cast<int64_t*>(rows) += height;
-}
-
 // Run-length pictures start out cleared and may end early by design; rows
 // of any other kind arrive one by one, and a file that ends before the last
 // one would leave the rest of the picture as uninitialised memory.
@@ -41,80 +26,14 @@ bool RunLengthEncoded(std::span<const uint8_t> head) {
     return compression == 1 || compression == 2;
 }
 
-// The one loader is chosen by name: a file that only calls itself a bitmap
-// must not reach the decoders of other formats.
-struct BitmapLoader {
-    LoaderHandle handle;
-    bool failed = false;
-    bool wholeRowsNeeded = true;
-    int64_t rowsDelivered = 0;
-    std::string complaint;  // the loader's first
-
-    void TakeError(GError* error) {
-        if (!error) return;
-        if (complaint.empty() && error->message) complaint = error->message;
-        g_error_free(error);
-    }
-
-    explicit BitmapLoader(std::span<const uint8_t> head) : wholeRowsNeeded(!RunLengthEncoded(head)) {
-        handle.loader = gdk_pixbuf_loader_new_with_type("bmp", nullptr);
-        failed = handle.loader == nullptr;
-        if (!failed) g_signal_connect(handle.loader, "area-updated", G_CALLBACK(CountRows), &rowsDelivered);
-    }
-
-    void Write(const uint8_t* data, size_t size) {
-        if (failed || size == 0) return;
-        GError* error = nullptr;
-        failed = !gdk_pixbuf_loader_write(handle.loader, data, size, &error);
-        TakeError(error);
-    }
-
-    bool Finish(const BitmapLimits& limits, DecodedBitmap& out, std::string& why) {
-        if (failed) {
-            why = "展開できません" + (complaint.empty() ? std::string() : ": " + complaint);
-            return false;
-        }
-        GdkPixbufLoader* loader = handle.loader;
-        handle.loader = nullptr;
-        GError* error = nullptr;
-        const bool closed = gdk_pixbuf_loader_close(loader, &error);
-        TakeError(error);
-        GdkPixbuf* pixbuf = closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-        if (pixbuf) g_object_ref(pixbuf);
-        g_object_unref(loader);
-        if (!pixbuf) {
-            why = "展開できません" + (complaint.empty() ? std::string() : ": " + complaint);
-            return false;
-        }
-        std::shared_ptr<void> owner(pixbuf, g_object_unref);
-        const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
-        const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-        if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > limits.maxPixels) {
-            why = "展開した大きさが不正です";
-            return false;
-        }
-        if (wholeRowsNeeded && rowsDelivered < height) {
-            why = "画素の途中でファイルが切れています";
-            return false;
-        }
-        if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 ||
-            (channels != 3 && channels != 4)) {
-            why = "展開した画素の形が扱えません";
-            return false;
-        }
-        if (uint64_t(gdk_pixbuf_get_rowstride(pixbuf)) * uint64_t(height) > limits.maxBlockBytes) {
-            why = "要るメモリが上限を超えています";
-            return false;
-        }
-        out.width = width;
-        out.height = height;
-        out.rowStride = gdk_pixbuf_get_rowstride(pixbuf);
-        out.channels = channels;
-        out.pixels = gdk_pixbuf_read_pixels(pixbuf);
-        out.owner = std::move(owner);
-        return true;
-    }
-};
+bool FinishBitmap(PixbufLoader& loader, std::span<const uint8_t> head, const BitmapLimits& limits,
+                  DecodedBitmap& out, std::string& why) {
+    if (!loader.Finish(limits, false, out, why)) return false;
+    if (RunLengthEncoded(head) || loader.rowsDelivered() >= out.height) return true;
+    out = DecodedBitmap{};
+    why = "画素の途中でファイルが切れています";
+    return false;
+}
 
 // What the loader would otherwise trust blindly: it reserves buffers as
 // large as the header, palette and pixel offsets declare before it has
@@ -196,9 +115,9 @@ bool DecodeBitmapBytes(std::span<const uint8_t> bytes, const BitmapLimits& limit
     out = DecodedBitmap{};
     why = HeaderFault(bytes, bytes.size(), limits);
     if (!why.empty()) return false;
-    BitmapLoader loader(bytes);
+    PixbufLoader loader("bmp");
     loader.Write(bytes.data(), bytes.size());
-    return loader.Finish(limits, out, why);
+    return FinishBitmap(loader, bytes, limits, out, why);
 }
 
 bool DecodeBitmapFile(std::FILE* file, uint64_t fileBytes, const BitmapLimits& limits, DecodedBitmap& out,
@@ -208,8 +127,9 @@ bool DecodeBitmapFile(std::FILE* file, uint64_t fileBytes, const BitmapLimits& l
     size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
     why = HeaderFault(std::span(chunk.data(), got), fileBytes, limits);
     if (!why.empty()) return false;
-    BitmapLoader loader(std::span(chunk.data(), got));
-    while (got > 0 && !loader.failed) {
+    const std::vector<uint8_t> head(chunk.begin(), chunk.begin() + static_cast<ptrdiff_t>(std::min<size_t>(got, 64)));
+    PixbufLoader loader("bmp");
+    while (got > 0 && !loader.failed()) {
         loader.Write(chunk.data(), got);
         got = std::fread(chunk.data(), 1, chunk.size(), file);
     }
@@ -217,7 +137,7 @@ bool DecodeBitmapFile(std::FILE* file, uint64_t fileBytes, const BitmapLimits& l
         why = "読み込みに失敗しました";
         return false;
     }
-    return loader.Finish(limits, out, why);
+    return FinishBitmap(loader, head, limits, out, why);
 }
 
 }  // namespace platform

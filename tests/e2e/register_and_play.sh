@@ -23,14 +23,15 @@ cd "$work"
 cp -r "$source_dir/assets/Sound" "$source_dir/assets/MIDI" .
 
 # Red pictures only, so the board shows red whichever one is chosen; a
-# folder name with a blank and Japanese letters, and a file that is not a
-# picture.
+# folder name with a blank and Japanese letters, a file that is not a
+# picture and one of a kind the game does not take.
 album="$work/夏の 写真"
 mkdir -p "$album/sub"
 convert -size 640x480 xc:'#ff0000' "$album/赤.jpg"
 convert -size 320x240 xc:'#ee0000' "$album/sub/red two.jpg"
 convert -size 200x100 xc:'#ff1010' "BMP3:$album/sub/three.bmp"
-convert -size 64x64 xc:'#ff0000' "$album/skip.png"
+convert -size 64x64 xc:'#ff0000' "$album/four.png"
+convert -size 64x64 xc:'#ff0000' "$album/skip.tif"
 echo "not a picture" > "$album/notes.txt"
 
 POMURU_SCENE_LOG=1 "$build/pomuru-panel" >"$work/log" 2>&1 &
@@ -104,9 +105,9 @@ step "the pictures are in file/PathList.ini, whole 260-byte records"
 wait_for '[[ -s file/PathList.ini ]]' 50
 sleep 0.5
 size="$(stat -c %s file/PathList.ini)"
-(( size == 3 * 260 )) || { echo "list file of $size bytes"; exit 1; }
+(( size == 4 * 260 )) || { echo "list file of $size bytes"; exit 1; }
 got="$(tr -s '\0' '\n' < file/PathList.ini | sort)"
-want="$(printf '%s\n' "$album/赤.jpg" "$album/sub/red two.jpg" "$album/sub/three.bmp" | sort)"
+want="$(printf '%s\n' "$album/赤.jpg" "$album/four.png" "$album/sub/red two.jpg" "$album/sub/three.bmp" | sort)"
 [[ "$got" == "$want" ]] || { echo "registered:"; echo "$got"; exit 1; }
 # The list shows them: the preview of the selected red picture.
 xdotool windowactivate --sync "$wid" || true

@@ -35,7 +35,10 @@ TEST(FindExtension, LooksAtTheLastFiveCharactersOnly) {
         bool picture;
     } cases[] = {
         {"/p/a.JPG", "JPG", true},       {"/p/x.bmp", "bmp", true},      {"/p/x.Bmp", "Bmp", true},
-        {"/p/x.jpgx", "jpgx", true},     {"/p/photo.jpeg", "jpeg", false}, {"/p/z.png", "png", false},
+        {"/p/x.jpgx", "jpgx", false},    {"/p/photo.jpeg", "jpeg", true}, {"/p/z.PNG", "PNG", true},
+        {"/p/a.Gif", "Gif", true},       {"/p/a.dib", "dib", true},      {"/p/a.jpe", "jpe", true},
+        {"/p/a.JFIF", "JFIF", true},     {"/p/a.bmpx", "bmpx", false},   {"/p/a.svg", "svg", false},
+        {"/p/a.tif", "tif", false},      {"/p/a.jp", "jp", false},       {"/p/a.pngs", "pngs", false},
         {"/p/trip.2002", "2002", false}, {"/p/name.", "", false},        {"/p/x.bm", "bm", false},
         {"/p/folder", nullptr, false},   {"/a.b/cdefg", nullptr, false}, {".bmp", "bmp", true},
         {"a.b.jpg", "jpg", true},        {"", nullptr, false},
@@ -119,7 +122,7 @@ TEST_F(DropFixture, AFolderIsSearchedDepthFirstAndLeavesTheBackground) {
     Touch(pics + "/x.bmp");
     Touch(pics + "/s/y.jpg");
     Touch(pics + "/s/deeper/w.JPG");
-    Touch(pics + "/z.png");
+    Touch(pics + "/z.txt");
     Touch(pics + "/trip.2002/t.jpg");
     const platform::Surface* before = g.game.display.SceneSurface.get();
     Drop({pics});

@@ -264,24 +264,6 @@ TEST(FitRectangleTest, ScalesUniformlyAndCentres) {
     EXPECT_EQ(r, (Rect{0, 0, 0, 480}));
 }
 
-TEST_F(ImageTest, KindComesFromTheLastThreeCharacters) {
-    const std::vector<uint8_t> jpeg = EncodeJpeg({.width = 16, .height = 16}, Flat({200, 40, 40}));
-    struct Case {
-        const char* name;
-        bool loads;
-    };
-    const Case cases[] = {
-        {"a.JPG", true}, {"a.jpg", true}, {"a.JpG", true}, {"a.jpeg", false}, {"a.gif", false}, {"a", false},
-    };
-    for (const Case& c : cases) {
-        const gfx::SurfacePtr s = Load(Write(c.name, jpeg));
-        EXPECT_EQ(s != nullptr, c.loads) << c.name;
-    }
-    EXPECT_EQ(gfx::PictureKindOf("x.Bmp"), gfx::PictureKind::Bitmap);
-    EXPECT_EQ(gfx::PictureKindOf("x.GIF"), gfx::PictureKind::Gif);
-    EXPECT_EQ(gfx::PictureKindOf("pg"), gfx::PictureKind::None);
-}
-
 TEST_F(ImageTest, NoDeviceOrNoPathGivesNone) {
     const std::string path = Write("a.jpg", EncodeJpeg({}, Flat({1, 2, 3})));
     EXPECT_EQ(Load(""), nullptr);
@@ -678,8 +660,6 @@ TEST_F(ImageTest, BadFilesGiveNone) {
         {"corrupt.jpg", corruptJpeg},
         {"corrupt.bmp", corruptBmp},
         {"truncated.bmp", std::vector<uint8_t>(bmp.begin(), bmp.begin() + static_cast<ptrdiff_t>(bmp.size() / 2))},
-        {"jpeg-inside.bmp", jpeg},  // the bitmap loader must not guess other formats
-        {"bitmap-inside.jpg", bmp},
     };
     for (const Case& c : cases) EXPECT_EQ(Load(Write(c.name, c.bytes)), nullptr) << c.name;
 
@@ -752,6 +732,12 @@ TEST_F(ImageTest, HostileFilesLoadOrAreRefused) {
         {"rle-20000.bmp", bytes(hostile::RunLengthDeclaring(20000, 20000)), false, "メモリ"},
         {"rgb24-12000x9000.bmp", sparse(12000, 9000, 24), true, ""},
         {"rgb32-12000x12000.bmp", sparse(12000, 12000, 32), false, "メモリ"},
+        {"declares-100000.png", bytes(hostile::ZeroPng(100000, 100000, 8, 2, 1000)), false, "メモリ"},
+        // A gigabyte of rows in seven megabytes, and a quarter of that.
+        {"bomb-rgba16-11500.png", bytes(hostile::ZeroPng(11500, 11500, 16, 6)), false, "時間"},
+        {"bomb-rgba16-4000.png", bytes(hostile::ZeroPng(4000, 4000, 16, 6)), true, ""},
+        {"frames-10000.gif", bytes(hostile::ManyFrameGif(400, 300, 10000)), true, ""},
+        {"declares-65535.gif", bytes(hostile::ManyFrameGif(65535, 65535, 0)), false, "メモリ"},
     };
     for (const Case& c : cases) {
         const std::string path = (dir_ / c.name).string();
@@ -774,9 +760,9 @@ TEST_F(ImageTest, HostileFilesLoadOrAreRefused) {
 // a damaged but shown picture as well as the reason of a refusal.
 TEST_F(ImageTest, JpegLibraryMessagesAreTraced) {
     const std::vector<uint8_t> jpeg = EncodeJpeg({.width = 640, .height = 480, .quality = 90}, Flat({9, 99, 199}));
-    EXPECT_EQ(Load(Write("text.jpg", {'h', 'e', 'l', 'l', 'o'})), nullptr);
+    EXPECT_EQ(Load(Write("no-image.jpg", {0xFF, 0xD8, 0xFF, 0xD9})), nullptr);
     ASSERT_FALSE(trace_.lines.empty());
-    EXPECT_NE(trace_.lines.back().find("Not a JPEG file"), std::string::npos) << trace_.lines.back();
+    EXPECT_NE(trace_.lines.back().find("contains no image"), std::string::npos) << trace_.lines.back();
     trace_.lines.clear();
     EXPECT_NE(Load(Write("cut.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<ptrdiff_t>(jpeg.size() / 2)))), nullptr);
     ASSERT_FALSE(trace_.lines.empty());
@@ -860,13 +846,11 @@ TEST_F(ImageTest, RefusedBitmapsSayWhichFileAndWhy) {
         std::vector<uint8_t> bytes;
         const char* why;
     } const cases[] = {
-        {"empty.bmp", {}, "空のファイルです"},
         {"header.bmp", std::vector<uint8_t>(good.begin(), good.begin() + 20), "見出しの途中でファイルが切れています"},
         {"rows.bmp", std::vector<uint8_t>(good.begin(), good.end() - 40), "画素の途中でファイルが切れています"},
         {"palette.bmp", noPalette, "パレットの途中でファイルが切れています"},
         {"negative.bmp", negativeWidth, "幅か高さが 0 以下です"},
         {"lying.bmp", lying, "見出しの示す位置がファイルの外にあります"},
-        {"text.bmp", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, "ビットマップの印 BM がありません"},
     };
     for (const Case& c : cases) {
         trace_.lines.clear();
@@ -874,6 +858,14 @@ TEST_F(ImageTest, RefusedBitmapsSayWhichFileAndWhy) {
         EXPECT_EQ(Load(path), nullptr) << c.name;
         EXPECT_EQ(trace_.lines, std::vector<std::string>{"LoadImageToSurface: ビットマップを読み込めません: " +
                                                          std::string(c.why) + " (" + path + ")"});
+    }
+    // Without the mark BM the bytes are no bitmap, whatever the name says.
+    for (const char* name : {"empty.bmp", "text.bmp"}) {
+        trace_.lines.clear();
+        const std::string path = Write(name, name[0] == 'e' ? std::vector<uint8_t>{} : std::vector<uint8_t>{'h', 'i'});
+        EXPECT_EQ(Load(path), nullptr) << name;
+        EXPECT_EQ(trace_.lines, std::vector<std::string>{"LoadImageToSurface: BMP, JPEG, PNG, GIF のどれでもないため、"
+                                                         "読み込みません (" + path + ")"});
     }
 }
 

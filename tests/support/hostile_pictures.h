@@ -9,12 +9,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
+
+#include "support/png_gif_files.h"
 
 namespace hostile {
 
@@ -172,6 +175,106 @@ inline bool WriteSparseBitmap(const std::string& path, uint32_t width, uint32_t 
     Write(path, BitmapHeaders(width, height, bits, 0, pixelBytes));
     const Bytes head = BitmapHeaders(width, height, bits, 0, pixelBytes);
     return ::truncate(path.c_str(), static_cast<off_t>(head.size() + pixelBytes)) == 0;
+}
+
+// The JPEG with an EXIF block naming the orientation, right after its
+// start of image.
+inline Bytes WithOrientation(Bytes jpeg, uint8_t orientation) {
+    const Bytes exif = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                        0x12, 0x01, 3, 0, 1, 0, 0, 0, orientation, 0, 0, 0, 0, 0, 0, 0};
+    Bytes segment = {0xFF, 0xE1};
+    PutBe16(segment, static_cast<uint32_t>(exif.size() + 2));
+    segment.insert(segment.end(), exif.begin(), exif.end());
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
+// A zlib stream of n zero bytes, written directly: one literal, then
+// matches of 258 bytes at distance 1 in the fixed codes (13 bits each),
+// then literals. Stops after about maxBytes when that is less.
+inline Bytes ZlibZeros(uint64_t n, size_t maxBytes = SIZE_MAX) {
+    Bytes out = {0x78, 0x01};
+    uint64_t acc = 0;
+    int held = 0;
+    // Huffman codes go most significant bit first into a stream filled
+    // from the least significant.
+    auto code = [&](uint32_t value, int bits) {
+        for (int i = bits - 1; i >= 0; --i) {
+            acc |= uint64_t{(value >> i) & 1u} << held;
+            if (++held == 64) {
+                for (int b = 0; b < 8; ++b) out.push_back(static_cast<uint8_t>(acc >> (8 * b)));
+                acc = 0;
+                held = 0;
+            }
+        }
+    };
+    auto plain = [&](uint32_t value, int bits) {  // header bits and extra bits: least significant first
+        for (int i = 0; i < bits; ++i) code((value >> i) & 1u, 1);
+    };
+    plain(1, 1);  // the final block
+    plain(1, 2);  // fixed codes
+    uint64_t left = n;
+    if (left > 0) code(0x30, 8), --left;  // literal 0
+    while (left >= 258 && out.size() < maxBytes) {
+        code(0xC5, 8);  // length 258
+        code(0, 5);     // distance 1
+        left -= 258;
+    }
+    if (out.size() >= maxBytes) {
+        while (held % 8 != 0) code(0, 1);
+        for (int b = 0; b < held / 8; ++b) out.push_back(static_cast<uint8_t>(acc >> (8 * b)));
+        return out;
+    }
+    for (; left > 0; --left) code(0x30, 8);
+    code(0, 7);  // end of block
+    while (held % 8 != 0) code(0, 1);
+    for (int b = 0; b < held / 8; ++b) out.push_back(static_cast<uint8_t>(acc >> (8 * b)));
+    // The check of n zeros: the running sums stay 1 and n.
+    const uint32_t adler = static_cast<uint32_t>(n % 65521) << 16 | 1u;
+    for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(adler >> (8 * i)));
+    return out;
+}
+
+// A black (or wholly transparent) PNG of any size whose pixels are one
+// zlib stream of zeros: a few megabytes hold a gigabyte of samples. With
+// maxBytes the stream is cut there.
+inline Bytes ZeroPng(uint32_t width, uint32_t height, int depth, int colourType, size_t maxBytes = SIZE_MAX) {
+    const uint64_t rowBytes = 1 + (uint64_t{width} * png_gif::ChannelsOf(colourType) * depth + 7) / 8;
+    Bytes out = png_gif::PngSignature();
+    png_gif::PutChunk(out, "IHDR", png_gif::Ihdr(width, height, depth, colourType));
+    png_gif::PutChunk(out, "IDAT", ZlibZeros(rowBytes * height, maxBytes));
+    png_gif::PutChunk(out, "IEND", {});
+    return out;
+}
+
+// A 2 x 2 grey PNG behind `chunks` compressed text chunks, each of which
+// inflates to eight megabytes of zeros.
+inline Bytes TextBombPng(int chunks) {
+    Bytes out = png_gif::PngSignature();
+    png_gif::PutChunk(out, "IHDR", png_gif::Ihdr(2, 2, 8, 0));
+    Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    const Bytes zeros = ZlibZeros(8'000'000);
+    text.insert(text.end(), zeros.begin(), zeros.end());
+    for (int i = 0; i < chunks; ++i) png_gif::PutChunk(out, "zTXt", text);
+    png_gif::PutChunk(out, "IDAT", ZlibZeros(2 * 3));
+    png_gif::PutChunk(out, "IEND", {});
+    return out;
+}
+
+// An animation of flat frames filling its screen, turn about blue and
+// red; each frame's data is coded once and repeated.
+inline Bytes ManyFrameGif(uint32_t width, uint32_t height, int frames) {
+    const Bytes colours = {0, 0, 0, 0, 0, 255, 255, 0, 0};
+    Bytes out = png_gif::Gif(width, height, colours, {});
+    out.pop_back();  // the trailer
+    Bytes framed[2];
+    for (int k = 0; k < std::min(frames, 2); ++k) {
+        Bytes one = png_gif::Gif(width, height, colours, {png_gif::FlatFrame(width, height, static_cast<uint8_t>(k + 1))});
+        framed[k].assign(one.begin() + 13 + 768, one.end() - 1);
+    }
+    for (int i = 0; i < frames; ++i) out.insert(out.end(), framed[i % 2].begin(), framed[i % 2].end());
+    out.push_back(0x3B);
+    return out;
 }
 
 }  // namespace hostile
