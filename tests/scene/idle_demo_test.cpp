@@ -14,6 +14,7 @@
 #include "support/headless_game.h"
 #include "support/picture_files.h"
 #include "support/scratch_dir.h"
+#include "support/work_dir.h"
 
 namespace {
 
@@ -129,6 +130,35 @@ TEST(IdleTiming, ThirtySecondsOnTheTitleAcrossTheClockWrapAndOnlyLeavingResets) 
     g.game.shell.CurrentScene = SceneId::Select;
     scene::RunIdleTiming(g.game);
     EXPECT_EQ(g.game.scenes.idleDemo.IdleSince, 0u);
+}
+
+// However the demonstration ends, by its last clear or by a press, the
+// title has the menus' tune again; that tune, already playing, plays on.
+TEST(IdleTiming, TheDemonstrationEndsWithTheMenusTune) {
+    testing_support::WorkDir dir(true, true);
+    for (bool pressed : {true, false}) {
+        for (const char* tune : {"MIDI/bgm_.mid", "MIDI/bgm.mid"}) {
+            HeadlessGame g;
+            audio::SwitchMusic(g.game.music, g.game.trace, g.game.shell.options, tune);
+            const audio::MusicSegment* before = g.game.music.CurrentMusic.get();
+            ASSERT_TRUE(before);
+            scene::IdleDemo& demo = g.game.scenes.idleDemo;
+            g.game.shell.CurrentScene = SceneId::GameClear;
+            demo.IdleDemoActive = 1;
+            demo.DemoRunning = 1;
+            demo.DemoStep = 1;  // the last puzzle, its clear about to be clicked
+            demo.DemoCountdown = 0;
+            g.game.input.ButtonState = pressed ? 0x8001 : 0;
+            scene::RunIdleTiming(g.game);
+            ASSERT_EQ(g.game.shell.CurrentScene, SceneId::Start) << pressed;
+            ASSERT_TRUE(g.game.music.CurrentMusic);
+            EXPECT_EQ(g.game.music.CurrentMusic->midi, testing_support::ReadBytes(std::string("MIDI/bgm.mid")))
+                << tune << (pressed ? ", pressed" : "");
+            if (std::string(tune) == "MIDI/bgm.mid") {
+                EXPECT_EQ(g.game.music.CurrentMusic.get(), before) << "not loaded again";
+            }
+        }
+    }
 }
 
 TEST(IdleTiming, ARealPressCancelsAndResetsTheSequence) {
