@@ -116,4 +116,8 @@ int EnterScene(game::Game& game, SceneId id) {
     return entered;
 }
 
+bool IsCurrentScene(const game::Game& game, SceneId id) {
+    return game.scenes.enteringScene == id && game.shell.CurrentScene == id;
+}
+
 }  // namespace scene

@@ -89,6 +89,32 @@ TEST_F(FileListFixture, EntryTurnsDroppingOnAndTheBackButtonTurnsItOff) {
     EXPECT_EQ(g.game.files.panel.ListSubstate, files::kListRefresh);
 }
 
+// Left by a menu command, the list takes no more drops, and one the desktop
+// delivers anyway changes nothing in the scene that follows.
+TEST_F(FileListFixture, LeftByAMenuCommandItTakesNoDropsAndALateOneChangesNothing) {
+    g.fe.PressKey("Ctrl+P");
+    EXPECT_TRUE(g.fe.AcceptingDrops()) << "until the change begins";
+    ASSERT_EQ(g.Frame(), SceneId::GameSelect);
+    EXPECT_FALSE(g.fe.AcceptingDrops());
+    g.Frame();
+    const platform::Surface background = *g.game.display.SceneSurface;
+    const platform::Surface preview = *g.game.display.WorkSurface;
+
+    const std::string blue = dir.Path("new.jpg");
+    WriteJpeg(blue, 64, 48, 0, 0, 255);
+    platform::WindowEvent late;
+    late.kind = platform::WindowEvent::Kind::Drop;
+    late.paths = {blue};
+    g.fe.Queue(late);
+    g.Frame();
+    EXPECT_EQ(Records("file/PathList.ini").size(), 3u) << "nothing registered";
+    EXPECT_FALSE(g.fe.AcceptingDrops()) << "and drops stay off";
+    for (const Point p : {Point{620, 300}, Point{100, 100}, Point{440, 150}}) {
+        EXPECT_EQ(g.game.display.SceneSurface->PixelAt(p.x, p.y), background.PixelAt(p.x, p.y));
+        EXPECT_EQ(g.game.display.WorkSurface->PixelAt(p.x, p.y), preview.PixelAt(p.x, p.y));
+    }
+}
+
 TEST_F(FileListFixture, ADropRegistersAndShowsThePictureAtOnce) {
     const std::string blue = dir.Path("new.jpg");
     WriteJpeg(blue, 64, 48, 0, 0, 255);

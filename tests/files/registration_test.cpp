@@ -24,6 +24,7 @@ using drop_fixtures::Records;
 using drop_fixtures::Touch;
 using drop_fixtures::WriteJpeg;
 using testing_support::GameDir;
+using shared::SceneId;
 using testing_support::HeadlessGame;
 
 std::multiset<std::string> AsSet(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
@@ -74,12 +75,15 @@ TEST(DropUris, OnlyLocalFilesBecomePaths) {
 }
 
 // A drop reaches the game the way the desktop hands it over: URIs in one
-// drop event, handled before the next frame.
+// drop event, handled before the next frame, in the picture list.
 struct DropFixture : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(g.Start());
         g.game.shell.options.screenEffects = false;
         g.Frame();
+        g.fe.PressKey("Ctrl+L");
+        g.Frame();
+        ASSERT_EQ(g.game.scenes.EnteredScene, SceneId::FileList);
     }
     void Drop(const std::vector<std::string>& paths) {
         std::vector<std::string> uris;
