@@ -257,7 +257,8 @@ TEST(DisplayMode, AltEnterIntoFullScreenAndBack) {
 TEST(DisplayMode, TheFirstWheelStepAfterASwitchIsSwallowed) {
     Started g;
     app::ToggleDisplayMode(g.game, 1, 1);
-    EXPECT_EQ(g.game.input.WheelCounter, game::kWheelSwallow);
+    EXPECT_TRUE(g.game.input.swallowNextWheel);
+    EXPECT_EQ(g.game.input.WheelCounter, 0);
     g.fe.Queue(Event(platform::WindowEvent::Kind::Wheel, -120));
     g.fe.Queue(Event(platform::WindowEvent::Kind::Wheel, -120));
     g.PumpEvents();

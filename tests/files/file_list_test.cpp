@@ -184,6 +184,24 @@ TEST_F(FileListFixture, APictureReplacedByAFifoIsRefusedInTimeForTheNextFrame) {
     EXPECT_EQ(g.game.display.WorkSurface->PixelAt(320, 240) & 0xFFFFFF, 0u) << "a black preview";
 }
 
+// Alt+Enter arms the swallow of the next wheel message; no step is made
+// without one, and the message after the swallowed one steps once.
+TEST_F(FileListFixture, ADisplaySwitchMovesNoSelection) {
+    g.fe.PressKey("Alt+Return");
+    g.Frame();
+    g.Frame();
+    EXPECT_EQ(Selected(), 0u);
+    platform::WindowEvent wheel;
+    wheel.kind = platform::WindowEvent::Kind::Wheel;
+    wheel.value = -120;
+    g.fe.Queue(wheel);
+    g.Frame();
+    EXPECT_EQ(Selected(), 0u) << "swallowed";
+    g.fe.Queue(wheel);
+    g.Frame();
+    EXPECT_EQ(Selected(), 1u);
+}
+
 TEST_F(FileListFixture, DeletingTheLastOfThreeSelectsTheFirst) {
     Click(kDown);
     g.Frame();
