@@ -77,3 +77,22 @@ wait_for() {
   return 1
 }
 step() { echo "== $*"; }
+
+# A digest of the 40 x 40 pixels around (x, y) of the window $wid, in
+# window coordinates.
+crop() { import -window "$wid" -crop "40x40+$(($1 - 20))+$(($2 - 20))" -depth 8 txt:- | md5sum; }
+
+# True when the picture around (x, y) of the window changes within three
+# seconds of the pointer going there: frames run and the pointer sprite
+# follows the pointer (the scenes draw their own pictures around it, so no
+# colour of theirs is assumed).
+follows() {
+  local before
+  before="$(crop "$1" "$2")"
+  xdotool mousemove --window "$wid" "$1" "$2"
+  for _ in $(seq 30); do
+    sleep 0.1
+    [[ "$(crop "$1" "$2")" != "$before" ]] && return 0
+  done
+  return 1
+}
