@@ -7,7 +7,7 @@
 
 #include "app/replay.h"
 #include "files/drop_fixtures.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST(Replay, WritesTheShotAsPng) {
 // URIs alike become one text/uri-list, decoded the desktop's way, and what
 // is not a local file is left out.
 TEST(Replay, DropLinesGoThroughTheDesktopsDecoding) {
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     drop_fixtures::Touch("my pics/a b.jpg");
     drop_fixtures::Touch("other/c.bmp");
     const std::string other = dir.Path("other");
@@ -174,7 +174,7 @@ TEST(Replay, DropLinesGoThroughTheDesktopsDecoding) {
 // desktop does: in the picture list, not before it nor once a menu command
 // has left it.
 TEST(Replay, ADropReachesTheGameOnlyWhileThePictureListTakesIt) {
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     for (const char* name : {"title.jpg", "list.jpg", "setup.jpg"}) drop_fixtures::Touch(name);
     app::ReplayScript s;
     std::string error;
@@ -200,7 +200,7 @@ TEST(Replay, ChooseLinesAnswerTheChooserThePlayerOpens) {
     EXPECT_FALSE(app::ParseReplayScript("0 choose\n", bad, error));
     EXPECT_EQ(error, "line 1: choose takes one or more paths, or cancel");
 
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     std::filesystem::create_directory("my pics");
     drop_fixtures::WriteJpeg(dir.Path("my pics/a b.jpg"), 64, 48, 0, 0, 255);
     drop_fixtures::Touch("album/c.bmp");

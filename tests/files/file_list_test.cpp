@@ -10,7 +10,7 @@
 #include "files/path_list.h"
 #include "gfx/balloon.h"
 #include "platform/drop_uri.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 #include "support/held_sound.h"
 
@@ -21,7 +21,7 @@ using drop_fixtures::Records;
 using drop_fixtures::WriteJpeg;
 using shared::Point;
 using shared::SceneId;
-using testing_support::GameDir;
+using testing_support::ScratchDir;
 using testing_support::HeadlessGame;
 using testing_support::SlotPlays;
 
@@ -72,7 +72,7 @@ struct FileListFixture : ::testing::Test {
                (frame->PixelAt(body.right - 2, body.bottom - 2) & 0xFFFFFF) == 0xFFFFFF;
     }
 
-    GameDir dir;
+    ScratchDir dir{ScratchDir::kSound};
     std::vector<std::string> pictures;
     HeadlessGame g;
 };

@@ -4,7 +4,7 @@
 #include "resources/menu.h"
 #include "scene/dispatch.h"
 #include "scene/restore.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -79,7 +79,7 @@ TEST(ChangeScene, WithoutTheOutgoingScreenTheChangeIsMadeAtOnce) {
 // entry, also when it is the scene the change was leaving: its call is
 // heard and no other scene's background stays behind it.
 TEST(ChangeScene, ARedirectedChangeRunsTheEntryOfTheSceneItEndsIn) {
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     for (SceneId first : {SceneId::GameSelect, SceneId::Select}) {
         HeadlessGame g;
         ASSERT_TRUE(g.Start());
@@ -109,7 +109,7 @@ TEST(ChangeScene, ARedirectedChangeRunsTheEntryOfTheSceneItEndsIn) {
 // A change into the clear scene left during its falling blocks leaves them
 // at the top for the next clear.
 TEST(ChangeScene, FallingBlocksLeftHalfwayStartFromTheTopNextTime) {
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     HeadlessGame g;
     ASSERT_TRUE(g.Start());
     while (scene::ChangeScene(g.game, SceneId::Start) != SceneId::Start) {

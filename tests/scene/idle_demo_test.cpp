@@ -10,11 +10,9 @@
 #include "game/game.h"
 #include "puzzle/board.h"
 #include "puzzle/solver.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 #include "support/picture_files.h"
-#include "support/scratch_dir.h"
-#include "support/work_dir.h"
 
 namespace {
 
@@ -135,7 +133,7 @@ TEST(IdleTiming, ThirtySecondsOnTheTitleAcrossTheClockWrapAndOnlyLeavingResets) 
 // However the demonstration ends, by its last clear or by a press, the
 // title has the menus' tune again; that tune, already playing, plays on.
 TEST(IdleTiming, TheDemonstrationEndsWithTheMenusTune) {
-    testing_support::WorkDir dir(true, true);
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kFileFolder | testing_support::ScratchDir::kAssets};
     for (bool pressed : {true, false}) {
         for (const char* tune : {"MIDI/bgm_.mid", "MIDI/bgm.mid"}) {
             HeadlessGame g;
@@ -152,7 +150,7 @@ TEST(IdleTiming, TheDemonstrationEndsWithTheMenusTune) {
             scene::RunIdleTiming(g.game);
             ASSERT_EQ(g.game.shell.CurrentScene, SceneId::Start) << pressed;
             ASSERT_TRUE(g.game.music.CurrentMusic);
-            EXPECT_EQ(g.game.music.CurrentMusic->midi, testing_support::ReadBytes(std::string("MIDI/bgm.mid")))
+            EXPECT_EQ(g.game.music.CurrentMusic->midi, testing_support::ReadBytes("MIDI/bgm.mid"))
                 << tune << (pressed ? ", pressed" : "");
             if (std::string(tune) == "MIDI/bgm.mid") {
                 EXPECT_EQ(g.game.music.CurrentMusic.get(), before) << "not loaded again";
@@ -231,7 +229,7 @@ protected:
                g.game.scenes.TransitionActive == 0;
     }
 
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     HeadlessGame g{20261218};
 };
 
