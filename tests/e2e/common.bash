@@ -24,6 +24,24 @@ answer_startup_dialog() {
   xdotool key Return
 }
 
+# The quit question that has come up, answered OK; then the exit status of
+# the game's process ($1).
+answer_quit_question() {
+  local question
+  question="$(find_window --limit 1 --name '^終了$')"
+  xdotool windowactivate --sync "$question" || true
+  xdotool key Return
+  wait_exit "$1"
+}
+
+# Escape in the game's window ($wid) and OK to its question: the game
+# ($1) ends, with its exit status.
+quit_with_escape() {
+  xdotool windowactivate --sync "$wid" || true
+  xdotool key --clearmodifiers Escape
+  answer_quit_question "$1"
+}
+
 # Waits until the game's stderr log ($1) has a line matching $2.
 wait_for_log() {
   for _ in $(seq 100); do
@@ -66,6 +84,10 @@ pixel() {
 channel() { local c; c="$(pixel "$1" "$2")"; echo $((16#${c:$(( 1 + 2 * $3 )):2})); }
 # Pointer moves in game coordinates.
 move() { xdotool mousemove --window "$wid" $(($1 * scale + scale / 2)) $(($2 * scale + oy + scale / 2)); }
+
+# How often the scene numbered $1 has been entered, by the game's log in
+# $work/log (POMURU_SCENE_LOG=1 logs each scene once its change is over).
+entered() { grep -c "^scene $1\$" "$work/log" || true; }
 
 # Waits until the test in $1 holds, for up to $2 tenths of a second.
 wait_for() {

@@ -34,9 +34,4 @@ sleep 0.3
 follows 350 350 || { echo "the game did not draw again after the menu closed"; exit 1; }
 echo "draws again once the menu is closed"
 
-xdotool windowactivate --sync "$wid" || true
-xdotool key --clearmodifiers Escape
-question="$(xdotool search --sync --limit 1 --name '^終了$')"
-xdotool windowactivate --sync "$question" || true
-xdotool key Return
-wait_exit "$pid"
+quit_with_escape "$pid"

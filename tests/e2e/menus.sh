@@ -97,9 +97,4 @@ done
 ! xdotool search --name '^ぽむるパネルについて$' >/dev/null || { echo "the About box stayed"; exit 1; }
 echo "About box shown and closed"
 
-xdotool windowactivate --sync "$wid" || true
-xdotool key --clearmodifiers Escape
-question="$(xdotool search --sync --limit 1 --name '^終了$')"
-xdotool windowactivate --sync "$question" || true
-xdotool key Return
-wait_exit "$pid"
+quit_with_escape "$pid"

@@ -46,9 +46,4 @@ echo "its own popup menu does not pause it"
 
 kill "$other" 2>/dev/null || true
 other=""
-xdotool windowactivate --sync "$wid" || true
-xdotool key --clearmodifiers Escape
-question="$(xdotool search --sync --limit 1 --name '^終了$')"
-xdotool windowactivate --sync "$question" || true
-xdotool key Return
-wait_exit "$pid"
+quit_with_escape "$pid"

@@ -34,8 +34,4 @@ follows 100 100 || { echo "nothing follows the pointer to 100,100"; exit 1; }
 follows 500 380 || { echo "nothing follows the pointer to 500,380"; exit 1; }
 
 xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4 || xdotool windowclose "$wid"
-# The quit question, answered OK.
-question="$(xdotool search --sync --limit 1 --name '^終了$')"
-xdotool windowactivate --sync "$question" || true
-xdotool key Return
-wait_exit "$pid"
+answer_quit_question "$pid"
