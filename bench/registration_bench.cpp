@@ -75,6 +75,10 @@ void BM_DropFolderTree100k(benchmark::State& state) {
     static Tree tree;
     GameBeside beside(tree.root);
     game::Game& game = beside.game;
+    // Drops are taken in the picture list only.
+    game.shell.options.screenEffects = false;
+    game.shell.CurrentScene = shared::SceneId::FileList;
+    app::RunFrame(game, 0);
     size_t records = 0;
     for (auto _ : state) {
         state.PauseTiming();

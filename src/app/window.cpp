@@ -45,10 +45,7 @@ void HandleWindowEvent(Game& game, const platform::WindowEvent& event) {
         // An event without a step neither counts nor uses up the swallow.
         if (event.value == 0) break;
         // The first wheel message after a display switch is swallowed.
-        if (game::WheelCounter(game.input, game::kWheelRead) == game::kWheelSwallow) {
-            game::WheelCounter(game.input, game::kWheelClear);
-            break;
-        }
+        if (game::TakeWheelSwallow(game.input)) break;
         game::WheelCounter(game.input, event.value > 0 ? 1 : 0xFF);
         break;
     case Kind::LeftButtonUp: s.LeftButtonEnabled = 1; break;

@@ -56,6 +56,7 @@ Segment LoadMusic(Music& music, shared::Trace& trace, const std::string& path) {
         shared::DiagnosticTrace(trace, "LoadMusic: " + why);
         return nullptr;
     }
+    segment->path = path;
     segment->serial = music.nextSerial++;
     if (music.nextSerial == 0) music.nextSerial = 1;
     return segment;
@@ -83,6 +84,11 @@ void SwitchMusic(Music& music, shared::Trace& trace, const shared::OptionFlags& 
     StopMusic(music, music.CurrentMusic.get());
     music.CurrentMusic = LoadMusic(music, trace, path);
     if (options.music) PlayMusic(music, music.CurrentMusic.get(), true);
+}
+
+void EnsureMusic(Music& music, shared::Trace& trace, const shared::OptionFlags& options, const std::string& path) {
+    if (music.CurrentMusic && music.CurrentMusic->path == path) return;
+    SwitchMusic(music, trace, options, path);
 }
 
 void ToggleMusicOption(Music& music, shared::OptionFlags& options) {

@@ -21,6 +21,7 @@ inline constexpr const char* kSoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf
 struct MusicSegment {
     std::vector<uint8_t> midi;
     uint32_t serial = 0;  // tells songs apart, even one loaded anew from the same file
+    std::string path;     // the file it was loaded from
 };
 
 using Segment = std::unique_ptr<MusicSegment>;
@@ -52,6 +53,10 @@ bool StopMusic(Music& music, const MusicSegment* segment);
 // What a scene change does: stop CurrentMusic, load path into it, and play
 // it looping when the music option is on.
 void SwitchMusic(Music& music, shared::Trace& trace, const shared::OptionFlags& options, const std::string& path);
+
+// SwitchMusic, unless path is the song CurrentMusic already holds, which
+// then plays on undisturbed.
+void EnsureMusic(Music& music, shared::Trace& trace, const shared::OptionFlags& options, const std::string& path);
 
 // The music option's switch: off stops CurrentMusic, on plays it again from
 // its top; then the flag flips.

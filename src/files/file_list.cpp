@@ -282,12 +282,17 @@ int FileListRestore(game::Game& game) {
     return 1;
 }
 
+// Drops end with the scene however the change away was asked for: the back
+// button, a menu command or the demonstration.
+void FileListLeave(game::Game& game) { game.frontEnd.AcceptDrops(false); }
+
 }  // namespace
 
 const scene::SceneRow kFileListScene = {
     .enter = FileListEnter,
     .tick = FileListTick,
     .restore = FileListRestore,
+    .leave = FileListLeave,
     .keys = kFileListKeys,
     .pictures = ListScenePictures,
 };

@@ -14,6 +14,7 @@
 #include "gfx/image.h"
 #include "platform/file_ops.h"
 #include "platform/folder_search.h"
+#include "scene/dispatch.h"
 
 namespace files {
 
@@ -209,6 +210,13 @@ void ShowDroppedPicture(game::Game& game, const std::string& picture) {
 }
 
 void HandleDroppedFiles(game::Game& game, const std::vector<std::string>& dropped) {
+    // Only the picture list takes drops. One the desktop delivers anyway,
+    // after the list was left, is let go: registering it would draw the
+    // dropped picture over another scene's background.
+    if (!scene::IsCurrentScene(game, shared::SceneId::FileList)) {
+        shared::DiagnosticTrace(game.trace, "WM_DROPFILES:画像リストの画面ではないため、ドロップを無視しました。");
+        return;
+    }
     platform::FrontEnd& fe = game.frontEnd;
     fe.AcceptDrops(false);
     std::string first;

@@ -51,7 +51,8 @@ bool RegisterPictures(game::Game& game, const std::vector<std::string>& items, s
 void ShowDroppedPicture(game::Game& game, const std::string& picture);
 
 // The window's drop handler: registers, shows the first dropped picture as
-// the background with its blue wash, and reloads the list view.
+// the background with its blue wash, and reloads the list view. Outside
+// the picture list a drop does nothing.
 void HandleDroppedFiles(game::Game& game, const std::vector<std::string>& dropped);
 
 }  // namespace files

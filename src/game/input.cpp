@@ -22,11 +22,17 @@ uint8_t WheelCounter(Input& input, uint8_t command) {
     switch (command) {
     case kWheelRead: return input.WheelCounter;
     case kWheelClear: input.WheelCounter = 0; return 0;
-    case kWheelSwallow: input.WheelCounter = kWheelSwallow; return kWheelSwallow;
+    case kWheelSwallow: input.swallowNextWheel = true; return input.WheelCounter;
     default:
         input.WheelCounter = static_cast<uint8_t>(input.WheelCounter + command);
         return input.WheelCounter;
     }
+}
+
+bool TakeWheelSwallow(Input& input) {
+    if (!input.swallowNextWheel) return false;
+    input.swallowNextWheel = false;
+    return true;
 }
 
 void DrawPointerSprite(platform::FrontEnd& frontEnd, const FrameClock& clock, platform::Point previous,

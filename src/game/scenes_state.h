@@ -69,6 +69,11 @@ struct Scenes {
     SceneId EnteredScene = SceneId::Quit;
     uint32_t TransitionActive = 0;
     uint8_t TransitionNumber = 0;
+    // The scene whose entry ran last: the one a change under way enters,
+    // or the entered one once it is over.
+    SceneId enteringScene = SceneId::Quit;
+    // The change's effect has completed; its next frame runs the tick.
+    bool changeFinished = false;
     Transitions transitions;
     IdleDemo idleDemo;
     std::string BackgroundPath;

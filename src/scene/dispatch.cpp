@@ -34,19 +34,22 @@ SceneId ChangeScene(game::Game& game, SceneId requested) {
     Scenes& s = game.scenes;
     gfx::Display& d = game.display;
     EntryWait& wait = s.entryWait;
-    if (requested == s.EnteredScene) {
+    const bool effectRunning = s.TransitionActive != 0 && !s.changeFinished;
+    if (!wait.waiting && !effectRunning && requested == s.EnteredScene) {
         s.TransitionActive = 0;
-        wait.waiting = false;
+        s.changeFinished = false;
         return requested;
     }
-    if (s.TransitionActive == 0) {
-        // Entry runs once per change, for the scene asked for when it began,
-        // once the pictures it shows are fitted; the frames until then are
-        // transition frames. A scene asked for meanwhile is waited for
-        // instead, since nothing of the first has been entered.
+    if (!effectRunning || requested != s.enteringScene) {
+        // The entry of the scene asked for runs once the pictures it shows
+        // are fitted; the frames until then are transition frames. Asked
+        // for another scene meanwhile, or while an effect runs (a press
+        // ending the demonstration, the demonstration ending), the game
+        // enters the scene asked for last with its own entry, and an effect
+        // under way starts again from the screen as it stands.
         const bool starting = !wait.waiting;
         if (starting) {
-            if (const SceneRow& left = SceneRowFor(s.EnteredScene); left.leave) left.leave(game);
+            if (const SceneRow& left = SceneRowFor(s.enteringScene); left.leave) left.leave(game);
         }
         if (starting || wait.scene != requested) {
             wait.scene = requested;
@@ -62,8 +65,14 @@ SceneId ChangeScene(game::Game& game, SceneId requested) {
         if (!starting) HoldLastFrame(game, wait, false);
         wait.waiting = false;
         EnterScene(game, wait.scene);
-        s.TransitionNumber = static_cast<uint8_t>(shared::NextRandom(game.random) % kTransitionEffects + 1);
-        s.TransitionActive = 1;
+        s.enteringScene = wait.scene;
+        s.changeFinished = false;
+        if (effectRunning) {
+            RestartTransitions(s.transitions);
+        } else {
+            s.TransitionNumber = static_cast<uint8_t>(shared::NextRandom(game.random) % kTransitionEffects + 1);
+            s.TransitionActive = 1;
+        }
     }
     // An effect starts from the outgoing screen; without one it could never
     // finish and the game would stay in the change, so the change is then
@@ -75,17 +84,22 @@ SceneId ChangeScene(game::Game& game, SceneId requested) {
         return requested;
     }
     if (!d.BackBuffer) return SceneId::TransitionFrame;
+    bool finished = false;
     if (SceneRowFor(requested).fallingBlocks) {
         if (d.SceneSurface) d.BackBuffer->BltFast(0, 0, *d.SceneSurface, nullptr, false);
         if (FallingBlocksTransition(s.transitions, *d.BackBuffer, d.WorkSurface.get(), 48, 48, 1, 2) != 0) {
-            s.EnteredScene = requested;
+            finished = true;
             if (d.SceneSurface) d.BackBuffer->BltFast(0, 0, *d.SceneSurface, nullptr, false);
         }
-    } else if (RunTransition(s.transitions, game.random, game.frontEnd.NowMs(), *d.BackBuffer, d.WorkSurface.get(),
-                             d.SceneSurface.get(), s.TransitionNumber) != 0) {
-        s.EnteredScene = requested;
+    } else {
+        finished = RunTransition(s.transitions, game.random, game.frontEnd.NowMs(), *d.BackBuffer,
+                                 d.WorkSurface.get(), d.SceneSurface.get(), s.TransitionNumber) != 0;
     }
-    return s.TransitionActive != 0 ? SceneId::TransitionFrame : requested;
+    if (finished) {
+        s.EnteredScene = requested;
+        s.changeFinished = true;
+    }
+    return SceneId::TransitionFrame;
 }
 
 int EnterScene(game::Game& game, SceneId id) {
@@ -100,6 +114,10 @@ int EnterScene(game::Game& game, SceneId id) {
     // A pick the entry did not show is no one's.
     game.scenes.backgroundPick = {};
     return entered;
+}
+
+bool IsCurrentScene(const game::Game& game, SceneId id) {
+    return game.scenes.enteringScene == id && game.shell.CurrentScene == id;
 }
 
 }  // namespace scene

@@ -14,5 +14,9 @@ using shared::SceneId;
 SceneId ChangeScene(game::Game& game, SceneId requested);
 // The common steps, then the scene's own entry row.
 int EnterScene(game::Game& game, SceneId id);
+// Whether id is the scene: from the moment its entry has run (the change
+// into it may still be under way) until a change away from it is asked for,
+// by whatever path.
+bool IsCurrentScene(const game::Game& game, SceneId id);
 
 }  // namespace scene

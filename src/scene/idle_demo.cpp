@@ -1,5 +1,6 @@
 #include "scene/idle_demo.h"
 
+#include "audio/music.h"
 #include "game/game.h"
 #include "gfx/draw.h"
 #include "scene/banner.h"
@@ -18,9 +19,13 @@ void Click(shared::Point at, shared::Point& pointer, uint16_t& buttons) {
     buttons = kClick;
 }
 
+// However it ends (its last clear, or a press), the demonstration leaves
+// for the title, and the title and menus have their own tune, which the
+// play scene's may have replaced.
 void EndDemo(game::Game& game) {
     IdleDemo& demo = game.scenes.idleDemo;
     game.shell.CurrentScene = SceneId::Start;
+    audio::EnsureMusic(game.music, game.trace, game.shell.options, "MIDI/bgm.mid");
     demo.IdleSince = 0;
     demo.IdleDemoActive = 0;
 }

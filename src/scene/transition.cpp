@@ -322,6 +322,15 @@ int RunTransition(Transitions& state, shared::Random& random, uint32_t systemMs,
     return 1;
 }
 
+void RestartTransitions(Transitions& state) {
+    std::fill(std::begin(state.TransitionProgress), std::end(state.TransitionProgress), 0);
+    state.cellProgress = 0;
+    state.tileInset = 0;
+    state.zoom = 0;
+    state.zoomPhase = 0;
+    state.fallingBlocks = 0;
+}
+
 int FallingBlocksTransition(Transitions& state, Surface& destination, const Surface* picture, uint16_t blockWidth,
                             uint16_t blockHeight, uint16_t speed, uint8_t spread) {
     int32_t& g = state.fallingBlocks;

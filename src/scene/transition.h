@@ -29,6 +29,10 @@ int RunTransition(Transitions& state, shared::Random& random, uint32_t systemMs,
 int FallingBlocksTransition(Transitions& state, platform::Surface& destination, const platform::Surface* picture,
                             uint16_t blockWidth, uint16_t blockHeight, uint16_t speed, uint8_t spread);
 
+// Every effect's counter back at its start, as a completed run leaves it,
+// for a change that starts over: the falling blocks from the top.
+void RestartTransitions(Transitions& state);
+
 // The picture scrolled diagonally with wrap-around by the progress so far,
 // which then grows by step: 1 on the frame a whole cycle has been drawn.
 int ScrollBackgroundWrapped(Transitions& state, platform::Surface& destination, const platform::Surface* picture,

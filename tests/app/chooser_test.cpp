@@ -10,7 +10,7 @@
 #include "app/commands.h"
 #include "files/drop_fixtures.h"
 #include "resources/menu.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -22,7 +22,7 @@ using drop_fixtures::Touch;
 using drop_fixtures::WriteJpeg;
 using platform::FileChooser;
 using shared::SceneId;
-using testing_support::GameDir;
+using testing_support::ScratchDir;
 using testing_support::HeadlessGame;
 using testing_support::SlotPlays;
 
@@ -80,7 +80,7 @@ struct ChooserFixture : ::testing::Test {
         return near((p >> 16) & 0xFF, r) && near((p >> 8) & 0xFF, gr) && near(p & 0xFF, b);
     }
 
-    GameDir dir;
+    ScratchDir dir{ScratchDir::kSound};
     HeadlessGame g;
 };
 

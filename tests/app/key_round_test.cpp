@@ -12,9 +12,8 @@
 #include "game/game.h"
 #include "puzzle/board.h"
 #include "puzzle/solver.h"
-#include "support/game_dir.h"
-#include "support/picture_files.h"
 #include "support/scratch_dir.h"
+#include "support/picture_files.h"
 
 namespace {
 
@@ -115,7 +114,7 @@ std::vector<const char*> SolvingArrows(puzzle::Board board, const Controls& c) {
 }
 
 void PlayAWholeRound(const Controls& c) {
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     std::filesystem::create_directory("file");
     const std::string picture = dir.Path("夕焼け.bmp");
     testing_support::WriteBmp(picture, 640, 480, [](int x, int y) {
@@ -158,7 +157,7 @@ void PlayAWholeRound(const Controls& c) {
 
     // The clear wrote the record of a 4 across, 5 down board under the
     // picture's name.
-    const std::string scores = testing_support::ReadBytes("file/score.ini");
+    const std::string scores = testing_support::ReadString("file/score.ini");
     ASSERT_EQ(scores.size(), 25480u);
     const size_t record = 130 * (14 * (4 - 3) + (5 - 3));
     EXPECT_NE(static_cast<uint8_t>(scores[record]) | static_cast<uint8_t>(scores[record + 1]) << 8, 0);

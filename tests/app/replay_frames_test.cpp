@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "app/replay.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/picture_files.h"
 
 namespace {
@@ -104,7 +104,7 @@ const std::map<std::string, uint64_t> kExpected = {
 };
 
 TEST(ReplayFrames, ListStepsAndSceneChangesShowTheSameFramesAsBefore) {
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     DrawPictures();
     std::ifstream in(std::string(POMURU_SOURCE_DIR) + "/tests/app/list_and_scenes.replay");
     std::stringstream text;

@@ -7,7 +7,7 @@
 
 #include "app/replay.h"
 #include "files/drop_fixtures.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -154,19 +154,41 @@ TEST(Replay, WritesTheShotAsPng) {
 // URIs alike become one text/uri-list, decoded the desktop's way, and what
 // is not a local file is left out.
 TEST(Replay, DropLinesGoThroughTheDesktopsDecoding) {
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     drop_fixtures::Touch("my pics/a b.jpg");
     drop_fixtures::Touch("other/c.bmp");
     const std::string other = dir.Path("other");
     app::ReplayScript s;
     std::string error;
-    ASSERT_TRUE(app::ParseReplayScript("0 drop \"my pics/a b.jpg\" http://example.org/x.jpg file://" + other +
+    ASSERT_TRUE(app::ParseReplayScript("dialog ok -effects\n0 key Ctrl+L\n100 drop \"my pics/a b.jpg\" "
+                                       "http://example.org/x.jpg file://" + other +
                                            "\n200 drop ftp://example.org/y.jpg\nuntil 400\n",
                                        s, error))
         << error;
     EXPECT_EQ(app::RunReplay(s, dir.Path("shots"), error), 0) << error;
     EXPECT_EQ(drop_fixtures::Records("file/PathList.ini"),
               (std::vector<std::string>{dir.Path("my pics/a b.jpg"), other + "/c.bmp"}));
+}
+
+// The tool hands a drop over only while the window takes drops, as the
+// desktop does: in the picture list, not before it nor once a menu command
+// has left it.
+TEST(Replay, ADropReachesTheGameOnlyWhileThePictureListTakesIt) {
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
+    for (const char* name : {"title.jpg", "list.jpg", "setup.jpg"}) drop_fixtures::Touch(name);
+    app::ReplayScript s;
+    std::string error;
+    ASSERT_TRUE(app::ParseReplayScript("dialog ok -effects\n"
+                                       "0 drop title.jpg\n"
+                                       "100 key Ctrl+L\n"
+                                       "200 drop list.jpg\n"
+                                       "300 key Ctrl+P\n"
+                                       "400 drop setup.jpg\n"
+                                       "until 500\n",
+                                       s, error))
+        << error;
+    EXPECT_EQ(app::RunReplay(s, dir.Path("shots"), error), 0) << error;
+    EXPECT_EQ(drop_fixtures::Records("file/PathList.ini"), std::vector<std::string>{dir.Path("list.jpg")});
 }
 
 // A choose line answers the next chooser the player opens, through the same
@@ -178,7 +200,7 @@ TEST(Replay, ChooseLinesAnswerTheChooserThePlayerOpens) {
     EXPECT_FALSE(app::ParseReplayScript("0 choose\n", bad, error));
     EXPECT_EQ(error, "line 1: choose takes one or more paths, or cancel");
 
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     std::filesystem::create_directory("my pics");
     drop_fixtures::WriteJpeg(dir.Path("my pics/a b.jpg"), 64, 48, 0, 0, 255);
     drop_fixtures::Touch("album/c.bmp");

@@ -13,7 +13,7 @@
 #include "files/path_list.h"
 #include "files/score_file.h"
 #include "support/headless_game.h"
-#include "support/work_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void LayOutAssetsWithFifos(const std::vector<std::string>& fifos) {
 TEST(SpecialFiles, AFifoInPlaceOfAClipOrTheTuneLeavesTheGameRunningSilently) {
     // The clip path runs only with a device to load clips for.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    testing_support::WorkDir dir;
+    testing_support::ScratchDir dir;
     LayOutAssetsWithFifos({"Sound/ti.wav", "MIDI/bgm.mid"});
     testing_support::HeadlessGame g;
     ASSERT_TRUE(g.Start());
@@ -74,7 +74,7 @@ TEST(SpecialFiles, AFifoInPlaceOfAClipOrTheTuneLeavesTheGameRunningSilently) {
 // A copy left by a write killed before its rename is removed at the start,
 // never through a link and never a folder or FIFO of that name.
 TEST(SpecialFiles, CopiesLeftByAKilledWriteAreRemovedAtTheStart) {
-    testing_support::WorkDir dir;
+    testing_support::ScratchDir dir;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         std::error_code ignored;

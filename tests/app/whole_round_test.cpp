@@ -20,7 +20,7 @@ namespace {
 
 using shared::Point;
 using shared::SceneId;
-using testing_support::ReadBytes;
+using testing_support::ReadString;
 
 class WholeRound : public ::testing::Test {
 protected:
@@ -107,7 +107,7 @@ TEST_F(WholeRound, SetUpPlayClearRecordAndBackToTheSetUp) {
 
     // The clear scene: the record is written on the way in.
     ASSERT_TRUE(RunUntil([&] { return Showing(SceneId::GameClear); }));
-    const std::string scores = ReadBytes("file/score.ini");
+    const std::string scores = ReadString("file/score.ini");
     ASSERT_EQ(scores.size(), 25480u);
     const size_t record = 130 * (14 * (4 - 3) + (3 - 3));
     EXPECT_EQ(static_cast<uint8_t>(scores[record]) | static_cast<uint8_t>(scores[record + 1]) << 8, clearTime);

@@ -7,6 +7,7 @@
 #include "game/input.h"
 #include "resources/menu.h"
 #include "support/headless_game.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -257,7 +258,8 @@ TEST(DisplayMode, AltEnterIntoFullScreenAndBack) {
 TEST(DisplayMode, TheFirstWheelStepAfterASwitchIsSwallowed) {
     Started g;
     app::ToggleDisplayMode(g.game, 1, 1);
-    EXPECT_EQ(g.game.input.WheelCounter, game::kWheelSwallow);
+    EXPECT_TRUE(g.game.input.swallowNextWheel);
+    EXPECT_EQ(g.game.input.WheelCounter, 0);
     g.fe.Queue(Event(platform::WindowEvent::Kind::Wheel, -120));
     g.fe.Queue(Event(platform::WindowEvent::Kind::Wheel, -120));
     g.PumpEvents();
@@ -314,23 +316,11 @@ TEST(AboutBox, OkOnlyWithTheGameAndItsCredits) {
     EXPECT_FALSE(g.fe.CursorShown());
 }
 
-// Runs the test body in a scratch working directory of its own.
-struct ScratchDir {
-    ScratchDir() : old(std::filesystem::current_path()) {
-        dir = std::filesystem::temp_directory_path() / ("pomuru-help-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-    }
-    ~ScratchDir() {
-        std::filesystem::current_path(old);
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path old, dir;
-};
+using testing_support::ScratchDir;
 
 TEST(Help, OpensThePageBesideSoundAfterLeavingFullScreen) {
-    ScratchDir scratch;
-    std::ofstream(scratch.dir / app::kHelpPage) << "<html></html>";
+    ScratchDir scratch{ScratchDir::kEmpty};
+    std::ofstream(scratch.path() / app::kHelpPage) << "<html></html>";
     Started g;
     app::ToggleDisplayMode(g.game, 1, 1);
     g.fe.ChooseMenuItem(r::kCmdHelp);  // no menu bar in full screen
@@ -345,8 +335,8 @@ TEST(Help, OpensThePageBesideSoundAfterLeavingFullScreen) {
 }
 
 TEST(Help, WithoutABrowserAMessageSaysWhereThePageIs) {
-    ScratchDir scratch;
-    std::ofstream(scratch.dir / app::kHelpPage) << "<html></html>";
+    ScratchDir scratch{ScratchDir::kEmpty};
+    std::ofstream(scratch.path() / app::kHelpPage) << "<html></html>";
     Started g;
     g.fe.FailBrowser(true);
     g.fe.ChooseMenuItem(r::kCmdHelp);

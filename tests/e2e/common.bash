@@ -24,6 +24,24 @@ answer_startup_dialog() {
   xdotool key Return
 }
 
+# The quit question that has come up, answered OK; then the exit status of
+# the game's process ($1).
+answer_quit_question() {
+  local question
+  question="$(find_window --limit 1 --name '^終了$')"
+  xdotool windowactivate --sync "$question" || true
+  xdotool key Return
+  wait_exit "$1"
+}
+
+# Escape in the game's window ($wid) and OK to its question: the game
+# ($1) ends, with its exit status.
+quit_with_escape() {
+  xdotool windowactivate --sync "$wid" || true
+  xdotool key --clearmodifiers Escape
+  answer_quit_question "$1"
+}
+
 # Waits until the game's stderr log ($1) has a line matching $2.
 wait_for_log() {
   for _ in $(seq 100); do
@@ -67,6 +85,10 @@ channel() { local c; c="$(pixel "$1" "$2")"; echo $((16#${c:$(( 1 + 2 * $3 )):2}
 # Pointer moves in game coordinates.
 move() { xdotool mousemove --window "$wid" $(($1 * scale + scale / 2)) $(($2 * scale + oy + scale / 2)); }
 
+# How often the scene numbered $1 has been entered, by the game's log in
+# $work/log (POMURU_SCENE_LOG=1 logs each scene once its change is over).
+entered() { grep -c "^scene $1\$" "$work/log" || true; }
+
 # Waits until the test in $1 holds, for up to $2 tenths of a second.
 wait_for() {
   for _ in $(seq "$2"); do
@@ -77,3 +99,22 @@ wait_for() {
   return 1
 }
 step() { echo "== $*"; }
+
+# A digest of the 40 x 40 pixels around (x, y) of the window $wid, in
+# window coordinates.
+crop() { import -window "$wid" -crop "40x40+$(($1 - 20))+$(($2 - 20))" -depth 8 txt:- | md5sum; }
+
+# True when the picture around (x, y) of the window changes within three
+# seconds of the pointer going there: frames run and the pointer sprite
+# follows the pointer (the scenes draw their own pictures around it, so no
+# colour of theirs is assumed).
+follows() {
+  local before
+  before="$(crop "$1" "$2")"
+  xdotool mousemove --window "$wid" "$1" "$2"
+  for _ in $(seq 30); do
+    sleep 0.1
+    [[ "$(crop "$1" "$2")" != "$before" ]] && return 0
+  done
+  return 1
+}

@@ -36,29 +36,12 @@ for _ in 1 2 3 4 5; do
   wid="$(xdotool search --all --sync --onlyvisible --limit 1 --pid "$game" --name '^ぽむるパネル$' 2>/dev/null)" && break
   sleep 0.2
 done
-width="$(xwininfo -id "$wid" | sed -n 's/.*Width: //p')"
-height="$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')"
-scale=$((width / 640))
-oy=$((height - 480 * scale))
+measure_game_area
 # The mouse rests off the board for the whole test; the keys move the
 # game's pointer from here on.
 xdotool mousemove --window "$wid" $((620 * scale)) $((oy + 40 * scale))
 xdotool windowactivate --sync "$wid" || true
 
-pixel() {
-  import -window "$wid" -crop "1x1+$(($1 * scale))+$(($2 * scale + oy))" -depth 8 txt:- |
-    grep -o '#[0-9A-F]\{6\}' | head -1
-}
-wait_for() {
-  for _ in $(seq "$2"); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  echo "gave up waiting for: $1"
-  return 1
-}
-entered() { grep -c "^scene $1\$" "$work/log" || true; }
-step() { echo "== $*"; }
 
 # The 3 by 3 board: cells of 149 pixels from (16, 16). The empty cell is
 # the one whose middle is black, as "column row"; nothing when none is.

@@ -28,20 +28,12 @@ for pair in ctrl+m:2 ctrl+o:3 ctrl+s:4 ctrl+l:5 ctrl+p:6 ctrl+t:1; do
   echo "$key reached scene $scene"
 done
 
-# The game still draws: the picture changes where the pointer (screen
-# coordinates) arrives, as the pointer sprite follows it.
-crop() { import -window root -crop "40x40+$(($1 - 20))+$(($2 - 20))" -depth 8 txt:- | md5sum; }
+# The game still draws: the picture changes where the pointer arrives, as
+# the pointer sprite follows it.
 drawn_near() {
-  xdotool mousemove $(($1 + 200)) $(($2 - 150))
+  xdotool mousemove --window "$wid" $(($1 + 200)) $(($2 - 150))
   sleep 0.3
-  local before
-  before="$(crop "$1" "$2")"
-  xdotool mousemove "$1" "$2"
-  for _ in $(seq 30); do
-    sleep 0.1
-    [[ "$(crop "$1" "$2")" != "$before" ]] && return 0
-  done
-  return 1
+  follows "$1" "$2"
 }
 xdotool windowactivate --sync "$wid" || true
 xdotool key --clearmodifiers alt+Return
@@ -68,7 +60,7 @@ done
 # Back in the window, at the top-left corner.
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 (( X < 40 && Y < 60 )) || { echo "window at $X,$Y, not the corner"; exit 1; }
-drawn_near $((X + 300)) $((Y + 300)) || { echo "nothing drawn back in the window"; exit 1; }
+drawn_near 300 300 || { echo "nothing drawn back in the window"; exit 1; }
 echo "window draws again"
 
 # The right-button menu: from the title, its second item, セレクト画面.
@@ -105,9 +97,4 @@ done
 ! xdotool search --name '^ぽむるパネルについて$' >/dev/null || { echo "the About box stayed"; exit 1; }
 echo "About box shown and closed"
 
-xdotool windowactivate --sync "$wid" || true
-xdotool key --clearmodifiers Escape
-question="$(xdotool search --sync --limit 1 --name '^終了$')"
-xdotool windowactivate --sync "$question" || true
-xdotool key Return
-wait_exit "$pid"
+quit_with_escape "$pid"

@@ -16,19 +16,6 @@ wid="$(xdotool search --sync --limit 1 --name '^ぽむるパネル$')"
 xdotool windowactivate --sync "$wid" || true
 wait_for_log "$work/log" '^scene 1$'
 
-crop() { import -window "$wid" -crop "40x40+$(($1 - 20))+$(($2 - 20))" -depth 8 txt:- | md5sum; }
-# True when the picture at (x, y) changes within a few seconds of the
-# pointer going there.
-follows() {
-  local before
-  before="$(crop "$1" "$2")"
-  xdotool mousemove --window "$wid" "$1" "$2"
-  for _ in $(seq 30); do
-    sleep 0.1
-    [[ "$(crop "$1" "$2")" != "$before" ]] && return 0
-  done
-  return 1
-}
 xdotool mousemove --window "$wid" 500 400
 sleep 0.3
 follows 150 150 || { echo "the active game does not draw"; exit 1; }
@@ -59,9 +46,4 @@ echo "its own popup menu does not pause it"
 
 kill "$other" 2>/dev/null || true
 other=""
-xdotool windowactivate --sync "$wid" || true
-xdotool key --clearmodifiers Escape
-question="$(xdotool search --sync --limit 1 --name '^終了$')"
-xdotool windowactivate --sync "$question" || true
-xdotool key Return
-wait_exit "$pid"
+quit_with_escape "$pid"

@@ -15,20 +15,9 @@ cp -r "$source_dir/assets/Sound" "$source_dir/assets/MIDI" .
 game=$!
 answer_startup_dialog
 wid="$(xdotool search --all --sync --onlyvisible --limit 1 --pid "$game" --name '^ぽむるパネル$')"
-# The game area lies under the menu bar, drawn at a whole scale.
-width="$(xwininfo -id "$wid" | sed -n 's/.*Width: //p')"
-height="$(xwininfo -id "$wid" | sed -n 's/.*Height: //p')"
-scale=$((width / 640))
-oy=$((height - 480 * scale))
+measure_game_area
 xdotool windowactivate --sync "$wid" || true
 
-pixel() {
-  import -window "$wid" -crop "1x1+$(($1 * scale))+$(($2 * scale + oy))" -depth 8 txt:- |
-    grep -o '#[0-9A-F]\{6\}' | head -1
-}
-# Pointer moves in game coordinates.
-move() { xdotool mousemove --window "$wid" $(($1 * scale + scale / 2)) $(($2 * scale + oy + scale / 2)); }
-channel() { local c; c="$(pixel "$1" "$2")"; echo $((16#${c:$(( 1 + 2 * $3 )):2})); }
 question() { xdotool search --all --onlyvisible --pid "$game" --name '^終了$' 2>/dev/null | head -1; }
 wait_question() {
   for _ in $(seq 30); do

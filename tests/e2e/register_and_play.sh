@@ -41,6 +41,7 @@ answer_startup_dialog
 wid="$(find_window --all --onlyvisible --limit 1 --pid "$game" --name '^ぽむるパネル$')"
 measure_game_area
 xdotool windowactivate --sync "$wid" || true
+
 # A click lost to a scene change still under way is clicked again, as a
 # player would.
 click_until() {
@@ -53,9 +54,6 @@ click_until() {
   return 1
 }
 menu_shown='(( $(channel 170 120 0) > 40 && $(channel 170 120 2) > 40 ))'
-# How often the scene numbered $1 has been entered (the game logs each
-# scene change once its transition is over).
-entered() { grep -c "^scene $1\$" "$work/log" || true; }
 
 
 step "title: the banner over a black background"

@@ -27,28 +27,11 @@ height="$(sed -n 's/.*Height: //p' <<<"$geometry")"
 (( height > 480 && height < 540 )) || { echo "window height $height: no menu bar above the game?"; exit 1; }
 xdotool windowactivate --sync "$wid" || true
 
-# The picture where the pointer goes changes once it is there: frames run
-# and the pointer sprite follows the pointer (the scenes draw their own
-# pictures around it, so no colour of theirs is assumed).
-crop() { import -window "$wid" -crop "24x24+$(($1 - 12))+$(($2 - 12))" -depth 8 txt:- | md5sum; }
-sprite_seen() {
-  local before
-  before="$(crop "$1" "$2")"
-  xdotool mousemove --window "$wid" "$1" "$2"
-  for _ in $(seq 30); do
-    sleep 0.1
-    [[ "$(crop "$1" "$2")" != "$before" ]] && return 0
-  done
-  return 1
-}
+# Frames run: the picture where the pointer goes changes once it is there.
 xdotool mousemove --window "$wid" 600 60
 sleep 0.3
-sprite_seen 100 100 || { echo "nothing follows the pointer to 100,100"; exit 1; }
-sprite_seen 500 380 || { echo "nothing follows the pointer to 500,380"; exit 1; }
+follows 100 100 || { echo "nothing follows the pointer to 100,100"; exit 1; }
+follows 500 380 || { echo "nothing follows the pointer to 500,380"; exit 1; }
 
 xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4 || xdotool windowclose "$wid"
-# The quit question, answered OK.
-question="$(xdotool search --sync --limit 1 --name '^終了$')"
-xdotool windowactivate --sync "$question" || true
-xdotool key Return
-wait_exit "$pid"
+answer_quit_question "$pid"

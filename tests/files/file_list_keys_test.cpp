@@ -7,7 +7,7 @@
 
 #include "files/list_panel.h"
 #include "files/path_list.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -50,7 +50,7 @@ protected:
     }
     uint32_t Selected() const { return files::SelectedPathIndex(g.game.files.pathList); }
 
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     testing_support::HeadlessGame g;
 };
 

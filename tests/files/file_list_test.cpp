@@ -10,7 +10,7 @@
 #include "files/path_list.h"
 #include "gfx/balloon.h"
 #include "platform/drop_uri.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 #include "support/held_sound.h"
 
@@ -21,7 +21,7 @@ using drop_fixtures::Records;
 using drop_fixtures::WriteJpeg;
 using shared::Point;
 using shared::SceneId;
-using testing_support::GameDir;
+using testing_support::ScratchDir;
 using testing_support::HeadlessGame;
 using testing_support::SlotPlays;
 
@@ -72,7 +72,7 @@ struct FileListFixture : ::testing::Test {
                (frame->PixelAt(body.right - 2, body.bottom - 2) & 0xFFFFFF) == 0xFFFFFF;
     }
 
-    GameDir dir;
+    ScratchDir dir{ScratchDir::kSound};
     std::vector<std::string> pictures;
     HeadlessGame g;
 };
@@ -87,6 +87,32 @@ TEST_F(FileListFixture, EntryTurnsDroppingOnAndTheBackButtonTurnsItOff) {
     }
     EXPECT_FALSE(g.fe.AcceptingDrops());
     EXPECT_EQ(g.game.files.panel.ListSubstate, files::kListRefresh);
+}
+
+// Left by a menu command, the list takes no more drops, and one the desktop
+// delivers anyway changes nothing in the scene that follows.
+TEST_F(FileListFixture, LeftByAMenuCommandItTakesNoDropsAndALateOneChangesNothing) {
+    g.fe.PressKey("Ctrl+P");
+    EXPECT_TRUE(g.fe.AcceptingDrops()) << "until the change begins";
+    ASSERT_EQ(g.Frame(), SceneId::GameSelect);
+    EXPECT_FALSE(g.fe.AcceptingDrops());
+    g.Frame();
+    const platform::Surface background = *g.game.display.SceneSurface;
+    const platform::Surface preview = *g.game.display.WorkSurface;
+
+    const std::string blue = dir.Path("new.jpg");
+    WriteJpeg(blue, 64, 48, 0, 0, 255);
+    platform::WindowEvent late;
+    late.kind = platform::WindowEvent::Kind::Drop;
+    late.paths = {blue};
+    g.fe.Queue(late);
+    g.Frame();
+    EXPECT_EQ(Records("file/PathList.ini").size(), 3u) << "nothing registered";
+    EXPECT_FALSE(g.fe.AcceptingDrops()) << "and drops stay off";
+    for (const Point p : {Point{620, 300}, Point{100, 100}, Point{440, 150}}) {
+        EXPECT_EQ(g.game.display.SceneSurface->PixelAt(p.x, p.y), background.PixelAt(p.x, p.y));
+        EXPECT_EQ(g.game.display.WorkSurface->PixelAt(p.x, p.y), preview.PixelAt(p.x, p.y));
+    }
 }
 
 TEST_F(FileListFixture, ADropRegistersAndShowsThePictureAtOnce) {
@@ -156,6 +182,24 @@ TEST_F(FileListFixture, APictureReplacedByAFifoIsRefusedInTimeForTheNextFrame) {
     g.Frame();
     EXPECT_EQ(Selected(), 1u);
     EXPECT_EQ(g.game.display.WorkSurface->PixelAt(320, 240) & 0xFFFFFF, 0u) << "a black preview";
+}
+
+// Alt+Enter arms the swallow of the next wheel message; no step is made
+// without one, and the message after the swallowed one steps once.
+TEST_F(FileListFixture, ADisplaySwitchMovesNoSelection) {
+    g.fe.PressKey("Alt+Return");
+    g.Frame();
+    g.Frame();
+    EXPECT_EQ(Selected(), 0u);
+    platform::WindowEvent wheel;
+    wheel.kind = platform::WindowEvent::Kind::Wheel;
+    wheel.value = -120;
+    g.fe.Queue(wheel);
+    g.Frame();
+    EXPECT_EQ(Selected(), 0u) << "swallowed";
+    g.fe.Queue(wheel);
+    g.Frame();
+    EXPECT_EQ(Selected(), 1u);
 }
 
 TEST_F(FileListFixture, DeletingTheLastOfThreeSelectsTheFirst) {

@@ -22,7 +22,7 @@ namespace {
 
 using files::PathListView;
 using testing_support::PathRecord;
-using testing_support::ReadBytes;
+using testing_support::ReadString;
 using testing_support::ScratchDir;
 using testing_support::WriteBytes;
 using testing_support::WritePathList;
@@ -68,7 +68,7 @@ TEST(PathList, AbsentListIsEmptyAndReportsFailureAnEmptyFileOnlyEmpty) {
 TEST(PathList, OnlyCompleteRecordsCount) {
     ScratchDir dir;
     const auto paths = RegisterPictures(dir, 3);
-    WriteBytes("file/PathList.ini", ReadBytes("file/PathList.ini") + std::string(100, 'x'));
+    WriteBytes("file/PathList.ini", ReadString("file/PathList.ini") + std::string(100, 'x'));
     PathListView view;
     EXPECT_EQ(Reload(view), 3u);
     EXPECT_EQ(view.NameCache[2], Name(2));
@@ -289,7 +289,7 @@ TEST(PathList, DeletingKeepsTheOtherRecordsByteForByteAndDropsAStrayTail) {
     Reload(view);
     ASSERT_TRUE(files::DeletePathEntry(view, 0, trace));
     EXPECT_EQ(view.PathCount, 2u);
-    EXPECT_EQ(ReadBytes("file/PathList.ini"), b + c);
+    EXPECT_EQ(ReadString("file/PathList.ini"), b + c);
 }
 
 TEST(PathList, AReloadAfterDeletingTheSelectedLastEntrySelectsEntryZero) {
@@ -311,7 +311,7 @@ TEST(PathList, ACopyThatCannotBeWrittenLeavesTheListUntouched) {
     ScratchDir dir;
     shared::Trace trace{.lines = {}, .echo = false};
     RegisterPictures(dir, 3);
-    const std::string before = ReadBytes("file/PathList.ini");
+    const std::string before = ReadString("file/PathList.ini");
     std::filesystem::create_directory("file/temp.ini");
     PathListView view;
     Reload(view);
@@ -319,7 +319,7 @@ TEST(PathList, ACopyThatCannotBeWrittenLeavesTheListUntouched) {
     EXPECT_EQ(trace.lines, std::vector<std::string>{"DeletePathEntry: パスを削除できません: create file/temp.ini: File "
                                                     "exists (EEXIST)"});
     EXPECT_EQ(view.PathCount, 3u);
-    EXPECT_EQ(ReadBytes("file/PathList.ini"), before);
+    EXPECT_EQ(ReadString("file/PathList.ini"), before);
 }
 
 // A deletion killed at any moment (here: at many moments spread over the
@@ -352,7 +352,7 @@ TEST(PathList, DeletionKilledAtAnyMomentLeavesAWholeList) {
         return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     };
     const auto whole = deleteInChild(std::chrono::microseconds(-1));
-    ASSERT_EQ(ReadBytes("file/PathList.ini"), after);
+    ASSERT_EQ(ReadString("file/PathList.ini"), after);
     // Kill moments spread over the whole deletion and a little past it; a
     // busy machine stretches the timing, so more rounds run until both a
     // copy cut off halfway (its temp.ini left behind) and a completed
@@ -361,7 +361,7 @@ TEST(PathList, DeletionKilledAtAnyMomentLeavesAWholeList) {
     for (int round = 0; round < 240 && (round < 24 || cutOff == 0 || completed == 0); ++round) {
         std::filesystem::remove("file/temp.ini");
         deleteInChild(whole * (round * 7 % 24) / 20);
-        const std::string now = ReadBytes("file/PathList.ini");
+        const std::string now = ReadString("file/PathList.ini");
         if (now == before) {
             if (std::filesystem::exists("file/temp.ini")) ++cutOff;
         } else {
@@ -377,9 +377,9 @@ TEST(PathList, DeletionKilledAtAnyMomentLeavesAWholeList) {
 TEST(PathList, AppendStartsOnARecordBoundary) {
     ScratchDir dir;
     EXPECT_TRUE(files::AppendPathEntry("/one.jpg"));
-    WriteBytes("file/PathList.ini", ReadBytes("file/PathList.ini") + "stray");
+    WriteBytes("file/PathList.ini", ReadString("file/PathList.ini") + "stray");
     EXPECT_TRUE(files::AppendPathEntry("/two.jpg"));
-    EXPECT_EQ(ReadBytes("file/PathList.ini"), PathRecord("/one.jpg") + PathRecord("/two.jpg"));
+    EXPECT_EQ(ReadString("file/PathList.ini"), PathRecord("/one.jpg") + PathRecord("/two.jpg"));
     EXPECT_FALSE(files::AppendPathEntry(std::string(260, 'p')));
 }
 
@@ -406,7 +406,7 @@ TEST(PathList, ResetLeavesAnEmptyList) {
 TEST(PathList, DeletionAndClearAllLeaveAReadOnlyListAsItIs) {
     ScratchDir dir;
     RegisterPictures(dir, 3);
-    const std::string before = ReadBytes("file/PathList.ini");
+    const std::string before = ReadString("file/PathList.ini");
     namespace fs = std::filesystem;
     fs::permissions(dir.path(), fs::perms::all);
     fs::permissions("file", fs::perms::all);
@@ -422,7 +422,7 @@ TEST(PathList, DeletionAndClearAllLeaveAReadOnlyListAsItIs) {
         return deleted ? 1 : 0;
     });
     ASSERT_EQ(child.exitCode, 0) << "the deletion reported a change\n" << child.output;
-    EXPECT_EQ(ReadBytes("file/PathList.ini"), before);
+    EXPECT_EQ(ReadString("file/PathList.ini"), before);
     EXPECT_EQ(fs::status("file/PathList.ini").permissions() & fs::perms::mask,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_FALSE(fs::exists("file/temp.ini"));

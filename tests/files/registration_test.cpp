@@ -13,7 +13,7 @@
 
 #include "files/drop_fixtures.h"
 #include "platform/drop_uri.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 #include "support/unprivileged.h"
 
@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 using drop_fixtures::Records;
 using drop_fixtures::Touch;
 using drop_fixtures::WriteJpeg;
-using testing_support::GameDir;
+using testing_support::ScratchDir;
+using shared::SceneId;
 using testing_support::HeadlessGame;
 
 std::multiset<std::string> AsSet(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
@@ -77,12 +78,15 @@ TEST(DropUris, OnlyLocalFilesBecomePaths) {
 }
 
 // A drop reaches the game the way the desktop hands it over: URIs in one
-// drop event, handled before the next frame.
+// drop event, handled before the next frame, in the picture list.
 struct DropFixture : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(g.Start());
         g.game.shell.options.screenEffects = false;
         g.Frame();
+        g.fe.PressKey("Ctrl+L");
+        g.Frame();
+        ASSERT_EQ(g.game.scenes.EnteredScene, SceneId::FileList);
     }
     void Drop(const std::vector<std::string>& paths) {
         std::vector<std::string> uris;
@@ -92,7 +96,7 @@ struct DropFixture : ::testing::Test {
     }
     std::vector<std::string> Registered() const { return Records("file/PathList.ini"); }
 
-    GameDir dir;
+    ScratchDir dir{ScratchDir::kSound};
     HeadlessGame g;
     const std::string pics = dir.Path("pics");
 };
@@ -270,7 +274,7 @@ TEST_F(DropFixture, AListThatCannotBeWrittenTracesItsCause) {
     // Read-only: bound by the mode as user 65534 when run as root.
     fs::remove("file/PathList.ini");
     Touch("file/PathList.ini", "");
-    fs::permissions(dir.root(), fs::perms::all);
+    fs::permissions(dir.path(), fs::perms::all);
     fs::permissions("file", fs::perms::all);
     fs::permissions("file/PathList.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(pics, fs::perms::all);

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "support/headless_game.h"
-#include "support/work_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 using files::kScoreFileSize;
 using files::ScoreStore;
 using testing_support::ReadBytes;
-using testing_support::WorkDir;
+using testing_support::ScratchDir;
 using testing_support::WriteBytes;
 
 constexpr const char* kScore = "file/score.ini";
@@ -36,7 +36,7 @@ struct ScoreFile : ::testing::Test {
         return std::string(reinterpret_cast<const char*>(bytes.data() + at + 2));
     }
 
-    WorkDir dir;
+    ScratchDir dir;
     ScoreStore store;
     shared::Trace trace;
 };
@@ -250,7 +250,7 @@ TEST_F(ScoreFile, TheStoreReadsPageZeroAtStartAndIsReleased) {
 
 // The game reads the first page at start-up and lets it go at shutdown.
 TEST(ScoreStartUp, FirstPageIsReadAtStartAndReleasedAtShutdown) {
-    WorkDir dir;
+    ScratchDir dir;
     std::vector<uint8_t> bytes(kScoreFileSize, 0);
     bytes[2 * 130] = 0x31;
     WriteBytes(kScore, bytes);

@@ -35,15 +35,19 @@ TEST(ReadPointer, NegativeCoordinatesRaiseToZeroButLargeOnesStay) {
 
 TEST(WheelCounter, CommandsAndWrap) {
     game::Input input;
-    EXPECT_EQ(game::WheelCounter(input, game::kWheelSwallow), 10);
+    EXPECT_EQ(game::WheelCounter(input, 1), 1);
+    EXPECT_EQ(game::WheelCounter(input, game::kWheelSwallow), 1) << "the swallow is no step";
+    EXPECT_TRUE(input.swallowNextWheel);
     uint8_t v = 0;
-    for (int i = 0; i < 11; ++i) v = game::WheelCounter(input, 0xFF);
+    for (int i = 0; i < 2; ++i) v = game::WheelCounter(input, 0xFF);
     EXPECT_EQ(v, 255);
     EXPECT_EQ(game::WheelCounter(input, game::kWheelRead), 255);
     EXPECT_EQ(game::WheelCounter(input, 1), 0);
     EXPECT_EQ(game::WheelCounter(input, 1), 1);
     EXPECT_EQ(game::WheelCounter(input, game::kWheelClear), 0);
     EXPECT_EQ(game::WheelCounter(input, game::kWheelRead), 0);
+    EXPECT_TRUE(game::TakeWheelSwallow(input));
+    EXPECT_FALSE(game::TakeWheelSwallow(input)) << "once";
 }
 
 // An atlas whose pointer cells are told apart by colour: columns 224, 256
@@ -117,10 +121,11 @@ TEST(WindowEvents, WheelStepsAndTheSwallowAfterADisplaySwitch) {
     app::HandleWindowEvent(game, wheel);
     EXPECT_EQ(game.input.WheelCounter, 255);
     game::WheelCounter(game.input, game::kWheelSwallow);
+    EXPECT_EQ(game.input.WheelCounter, 255) << "arming the swallow counts nothing";
     app::HandleWindowEvent(game, wheel);
-    EXPECT_EQ(game.input.WheelCounter, 0) << "the first wheel message after a switch is swallowed";
+    EXPECT_EQ(game.input.WheelCounter, 255) << "the first wheel message after a switch is swallowed";
     app::HandleWindowEvent(game, wheel);
-    EXPECT_EQ(game.input.WheelCounter, 255);
+    EXPECT_EQ(game.input.WheelCounter, 254);
 }
 
 // A scroll without vertical motion (sideways, or a touchpad's stop event)
@@ -147,7 +152,8 @@ TEST(WindowEvents, ScrollWithoutVerticalMotionChangesNothing) {
     EXPECT_EQ(game.input.WheelCounter, 0);
     game::WheelCounter(game.input, game::kWheelSwallow);
     app::HandleWindowEvent(game, still);
-    EXPECT_EQ(game.input.WheelCounter, game::kWheelSwallow) << "the swallow is still armed";
+    EXPECT_EQ(game.input.WheelCounter, 0);
+    EXPECT_TRUE(game.input.swallowNextWheel) << "the swallow is still armed";
 }
 
 }  // namespace

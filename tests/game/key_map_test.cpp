@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -42,7 +42,7 @@ bool SameFrames(const platform::Surface& a, const platform::Surface& b) {
 }
 
 TEST(KeysInTheMenu, EachKeyShowsAndDoesWhatTheMouseWould) {
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     HeadlessGame keys(7), mouse(7);
     ToTheMenu(keys);
     ToTheMenu(mouse);
@@ -85,7 +85,7 @@ TEST(KeysInTheMenu, UpAndDownWalkTheItemsDownTheScreenAndStopAtTheEnds) {
         {{"Up", "Up"}, kOptions},
         {{"Down", "Up", "Up", "Up"}, kPlay},
     };
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     HeadlessGame g;
     ToTheMenu(g);
     int away = 0;
@@ -103,7 +103,7 @@ TEST(KeysInTheMenu, UpAndDownWalkTheItemsDownTheScreenAndStopAtTheEnds) {
 }
 
 TEST(KeysInTheMenu, TheHighlightStartsFromTheItemUnderTheMouse) {
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     HeadlessGame g;
     ToTheMenu(g);
     g.fe.MovePointer({200, 260});  // over the scores
@@ -118,7 +118,7 @@ TEST(KeysInTheMenu, TheHighlightStartsFromTheItemUnderTheMouse) {
 }
 
 TEST(KeysInTheMenu, TheMouseTakesOverWhenItMovesOrPresses) {
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     HeadlessGame g;
     ToTheMenu(g);
     g.fe.PressKey("Down");
@@ -145,7 +145,7 @@ TEST(KeysInTheMenu, TheMouseTakesOverWhenItMovesOrPresses) {
 // A held key repeats, and a repeat never presses: a held Return leaves a
 // scene or asks the quit question once.
 TEST(KeysInTheMenu, ARepeatNeverPressesAButton) {
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     HeadlessGame g;
     ToTheMenu(g);
     g.fe.PressKey("Down");

@@ -3,7 +3,7 @@
 // the score pages.
 #include <gtest/gtest.h>
 
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -27,7 +27,7 @@ protected:
         while (!g.game.input.keys.steps.empty()) g.Frame();
     }
 
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     testing_support::HeadlessGame g;
 };
 

@@ -11,13 +11,13 @@
 #include <vector>
 #include "support/headless_game.h"
 #include "support/held_sound.h"
-#include "support/work_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 using shared::SceneId;
 using testing_support::HeadlessGame;
-using testing_support::WorkDir;
+using testing_support::ScratchDir;
 
 // Whether a balloon of that size stands on that side of the anchor: its tail
 // dot and the top of its body are white.
@@ -60,7 +60,7 @@ struct OptionFixture : ::testing::Test {
         return g.game.sound.EffectSlot2.get();
     }
 
-    WorkDir dir{true, true};
+    ScratchDir dir{ScratchDir::kFileFolder | ScratchDir::kAssets};
     HeadlessGame g;
 };
 

@@ -17,14 +17,15 @@
 #include "scene/restore.h"
 #include "support/headless_game.h"
 #include "support/held_sound.h"
-#include "support/work_dir.h"
+#include "support/picture_files.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 using shared::Point;
 using shared::SceneId;
 using testing_support::HeadlessGame;
-using testing_support::WorkDir;
+using testing_support::ScratchDir;
 
 TEST(ScoreRating, FiguresFollowTheSecondsPerPanel) {
     struct Case {
@@ -97,7 +98,7 @@ struct ScoreFixture : ::testing::Test {
         PutRecord(file, 3, 3, 0x45, "cat.jpg");
         PutRecord(file, 4, 10, 0x120, "dog.bmp");
         testing_support::WriteBytes(files::kScoreFilePath, file);
-        testing_support::WriteBytes("sky.bmp", testing_support::FlatBmp(64, 48, 250, 250, 250));
+        testing_support::WriteFlatBmp("sky.bmp", 64, 48, {250, 250, 250});
         // One registered picture, so every random background is this one.
         std::vector<uint8_t> list(260, 0);
         const std::string path = (dir.path() / "sky.bmp").string();
@@ -132,7 +133,7 @@ struct ScoreFixture : ::testing::Test {
         return g.game.sound.EffectSlot2.get();
     }
 
-    WorkDir dir{true, true};
+    ScratchDir dir{ScratchDir::kFileFolder | ScratchDir::kAssets};
     HeadlessGame g;
 };
 

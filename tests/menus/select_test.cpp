@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "gfx/balloon.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 #include "support/held_sound.h"
 
 namespace {
 
 using shared::SceneId;
-using testing_support::GameDir;
+using testing_support::ScratchDir;
 using testing_support::HeadlessGame;
 using testing_support::SlotPlays;
 
@@ -34,7 +34,7 @@ struct SelectFixture : ::testing::Test {
     }
     uint8_t Armed() const { return g.game.files.panel.HoverTickArmed; }
 
-    GameDir dir;
+    ScratchDir dir{ScratchDir::kSound};
     HeadlessGame g;
 };
 

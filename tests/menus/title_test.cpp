@@ -4,13 +4,13 @@
 
 #include "gfx/balloon.h"
 #include "scene/banner.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 
 namespace {
 
 using shared::SceneId;
-using testing_support::GameDir;
+using testing_support::ScratchDir;
 using testing_support::HeadlessGame;
 using testing_support::SlotPlays;
 
@@ -55,7 +55,7 @@ struct TitleFixture : ::testing::Test {
         g.game.shell.options.screenEffects = false;
         ASSERT_EQ(g.Frame(), SceneId::Start);
     }
-    GameDir dir;
+    ScratchDir dir{ScratchDir::kSound};
     HeadlessGame g;
 };
 
@@ -66,7 +66,7 @@ TEST_F(TitleFixture, EntryPlaysTheTitleCallAtOnce) {
 
 // One game at a time: a process holds one sound device.
 TEST(TitleScene, AHeldButtonInsideTheMarginGoesToTheMenu) {
-    GameDir dir;
+    ScratchDir dir{ScratchDir::kSound};
     struct Case {
         shared::Point p;
         bool leaves;

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/work_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ protected:
         fs::create_symlink("gone.bmp", "dangling.bmp");
         fs::create_directory("folder.bmp");
     }
-    testing_support::WorkDir dir;
+    testing_support::ScratchDir dir;
     BoundSocket socket{"socket.bmp"};
 };
 
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(EveryAccess, RegularFileOpen,
                          ::testing::Values(FileAccess::Read, FileAccess::ReadWrite, FileAccess::Append));
 
 TEST(RegularFileWrite, AppendWritesAtTheEndAndReadWriteCreatesAMissingFile) {
-    testing_support::WorkDir dir;
+    testing_support::ScratchDir dir;
     std::ofstream("list", std::ios::binary) << "ab";
     std::string error;
     {
@@ -133,7 +133,7 @@ TEST(RegularFileWrite, AppendWritesAtTheEndAndReadWriteCreatesAMissingFile) {
 }
 
 TEST(RegularFileWrite, ReplacingAFifoOrSocketIsRefusedWithoutBlocking) {
-    testing_support::WorkDir dir;
+    testing_support::ScratchDir dir;
     ::mkfifo("pipe", 0600);
     BoundSocket socket("socket");
     ASSERT_TRUE(socket.bound());

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/work_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void MakeGameFolder(const fs::path& at) {
 }
 
 TEST(GameFolders, TheGamesOwnFolderServesForEverythingElseTheInstalledOne) {
-    testing_support::WorkDir work(false);
+    testing_support::ScratchDir work{testing_support::ScratchDir::kEmpty};
     const fs::path run = work.path() / "run", installed = work.path() / "share" / "pomuru-panel";
     const fs::path elsewhere = work.path() / "elsewhere";
     MakeGameFolder(run);

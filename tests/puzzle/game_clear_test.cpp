@@ -10,14 +10,15 @@
 #include "gfx/draw.h"
 #include "scene/restore.h"
 #include "support/headless_game.h"
-#include "support/work_dir.h"
+#include "support/picture_files.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 using shared::SceneId;
 using testing_support::HeadlessGame;
 using testing_support::ReadBytes;
-using testing_support::WorkDir;
+using testing_support::ScratchDir;
 
 std::vector<uint32_t> Pixels(const platform::Surface& s, shared::Rect r) {
     std::vector<uint32_t> out;
@@ -45,7 +46,7 @@ std::vector<int32_t> ColumnsThatDiffer(const platform::Surface& a, const platfor
 // clock stopped, the picture's path in both places the play scene keeps it.
 struct GameClearFixture : ::testing::Test {
     void SetUp() override {
-        testing_support::WriteBytes("sky.bmp", testing_support::FlatBmp(64, 48, 40, 120, 200));
+        testing_support::WriteFlatBmp("sky.bmp", 64, 48, {40, 120, 200});
         ASSERT_TRUE(g.Start());
         // Scene changes are instant in these tests.
         g.game.shell.options.screenEffects = false;
@@ -65,7 +66,7 @@ struct GameClearFixture : ::testing::Test {
     }
     std::vector<uint8_t> Score() const { return ReadBytes(files::kScoreFilePath); }
 
-    WorkDir dir{true, true};
+    ScratchDir dir{ScratchDir::kFileFolder | ScratchDir::kAssets};
     HeadlessGame g;
 };
 

@@ -269,6 +269,16 @@ TEST_F(GameSelectTest, StepButtonsWheelAndListBarMoveTheSelection) {
     EXPECT_EQ(panel().PreviewSource, paths[4]);
 }
 
+TEST_F(GameSelectTest, ADisplaySwitchMovesNoSelection) {
+    Register(20, 20);
+    view().Cursor = 4;
+    Enter();
+    g.fe.PressKey("Alt+Return");
+    Frame();
+    Frame();
+    EXPECT_EQ(files::SelectedPathIndex(view()), 4u);
+}
+
 TEST_F(GameSelectTest, StyleBoxesFrameModeAndPreviewButton) {
     Register(3);
     Enter();

@@ -4,6 +4,7 @@
 #include "resources/menu.h"
 #include "scene/dispatch.h"
 #include "scene/restore.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 using shared::SceneId;
 
 using testing_support::HeadlessGame;
+using testing_support::SlotPlays;
 
 TEST(ChangeScene, EffectsOffRunsTheNewTickInTheSameFrame) {
     HeadlessGame g;
@@ -72,16 +74,52 @@ TEST(ChangeScene, WithoutTheOutgoingScreenTheChangeIsMadeAtOnce) {
     EXPECT_EQ(g.game.scenes.EnteredScene, SceneId::Start);
 }
 
-TEST(ChangeScene, EntryRunsOncePerChangeEvenIfTheRequestChanges) {
+// Asked for another scene while a change is under way (the demonstration
+// ending, or a press ending it), the game enters that scene with its own
+// entry, also when it is the scene the change was leaving: its call is
+// heard and no other scene's background stays behind it.
+TEST(ChangeScene, ARedirectedChangeRunsTheEntryOfTheSceneItEndsIn) {
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
+    for (SceneId first : {SceneId::GameSelect, SceneId::Select}) {
+        HeadlessGame g;
+        ASSERT_TRUE(g.Start());
+        g.FramesThroughChange();
+        ASSERT_EQ(g.game.scenes.EnteredScene, SceneId::Start);
+        g.game.shell.CurrentScene = first;
+        g.Frame();
+        ASSERT_EQ(g.game.shell.TransitionBusy, 1u);
+        ASSERT_FALSE(SlotPlays(g.game.sound, g.game.sound.EffectSlot1, "Sound/pomuruPanelEco.wav"))
+            << "the entry of " << shared::SceneNumber(first) << " loaded its own clips";
+        const uint8_t number = g.game.scenes.TransitionNumber;
+        const uint32_t seed = g.game.random.seed;
+
+        g.game.shell.CurrentScene = SceneId::Start;
+        g.Frame();
+        EXPECT_EQ(g.game.scenes.TransitionNumber, number) << "the effect is not drawn again";
+        EXPECT_EQ(g.game.random.seed, seed) << "nor anything else random: no picture is registered";
+        g.FramesThroughChange();
+        EXPECT_EQ(g.game.scenes.EnteredScene, SceneId::Start);
+        EXPECT_TRUE(SlotPlays(g.game.sound, g.game.sound.EffectSlot1, "Sound/pomuruPanelEco.wav"));
+        // No picture is registered: the title's background is black, where
+        // the set-up scene's would carry its blue wash.
+        EXPECT_EQ(g.game.display.SceneSurface->PixelAt(100, 300) & 0xFFFFFF, 0u);
+    }
+}
+
+// A change into the clear scene left during its falling blocks leaves them
+// at the top for the next clear.
+TEST(ChangeScene, FallingBlocksLeftHalfwayStartFromTheTopNextTime) {
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     HeadlessGame g;
     ASSERT_TRUE(g.Start());
-    g.game.scenes.TransitionActive = 1;  // a change already under way
-    g.game.scenes.TransitionNumber = 5;
-    g.game.scenes.transitions.TransitionParam = 7;
-    const uint32_t seed = g.game.random.seed;
-    scene::ChangeScene(g.game, SceneId::Score);
-    EXPECT_EQ(g.game.random.seed, seed) << "no new effect is drawn";
-    EXPECT_EQ(g.game.scenes.TransitionNumber, 5);
+    while (scene::ChangeScene(g.game, SceneId::Start) != SceneId::Start) {
+    }
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(scene::ChangeScene(g.game, SceneId::GameClear), SceneId::TransitionFrame);
+    while (scene::ChangeScene(g.game, SceneId::Start) != SceneId::Start) {
+    }
+    int frames = 0;
+    while (scene::ChangeScene(g.game, SceneId::GameClear) == SceneId::TransitionFrame) ++frames;
+    EXPECT_EQ(frames, 249) << "the whole fall, from the top";
 }
 
 // The share of the presented frame that still shows the colour.

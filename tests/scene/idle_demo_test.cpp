@@ -10,10 +10,9 @@
 #include "game/game.h"
 #include "puzzle/board.h"
 #include "puzzle/solver.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 #include "support/picture_files.h"
-#include "support/scratch_dir.h"
 
 namespace {
 
@@ -131,6 +130,35 @@ TEST(IdleTiming, ThirtySecondsOnTheTitleAcrossTheClockWrapAndOnlyLeavingResets) 
     EXPECT_EQ(g.game.scenes.idleDemo.IdleSince, 0u);
 }
 
+// However the demonstration ends, by its last clear or by a press, the
+// title has the menus' tune again; that tune, already playing, plays on.
+TEST(IdleTiming, TheDemonstrationEndsWithTheMenusTune) {
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kFileFolder | testing_support::ScratchDir::kAssets};
+    for (bool pressed : {true, false}) {
+        for (const char* tune : {"MIDI/bgm_.mid", "MIDI/bgm.mid"}) {
+            HeadlessGame g;
+            audio::SwitchMusic(g.game.music, g.game.trace, g.game.shell.options, tune);
+            const audio::MusicSegment* before = g.game.music.CurrentMusic.get();
+            ASSERT_TRUE(before);
+            scene::IdleDemo& demo = g.game.scenes.idleDemo;
+            g.game.shell.CurrentScene = SceneId::GameClear;
+            demo.IdleDemoActive = 1;
+            demo.DemoRunning = 1;
+            demo.DemoStep = 1;  // the last puzzle, its clear about to be clicked
+            demo.DemoCountdown = 0;
+            g.game.input.ButtonState = pressed ? 0x8001 : 0;
+            scene::RunIdleTiming(g.game);
+            ASSERT_EQ(g.game.shell.CurrentScene, SceneId::Start) << pressed;
+            ASSERT_TRUE(g.game.music.CurrentMusic);
+            EXPECT_EQ(g.game.music.CurrentMusic->midi, testing_support::ReadBytes("MIDI/bgm.mid"))
+                << tune << (pressed ? ", pressed" : "");
+            if (std::string(tune) == "MIDI/bgm.mid") {
+                EXPECT_EQ(g.game.music.CurrentMusic.get(), before) << "not loaded again";
+            }
+        }
+    }
+}
+
 TEST(IdleTiming, ARealPressCancelsAndResetsTheSequence) {
     HeadlessGame g;
     scene::IdleDemo& demo = g.game.scenes.idleDemo;
@@ -201,7 +229,7 @@ protected:
                g.game.scenes.TransitionActive == 0;
     }
 
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     HeadlessGame g{20261218};
 };
 

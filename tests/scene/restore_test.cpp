@@ -24,10 +24,9 @@
 #include "puzzle/board.h"
 #include "puzzle/solver.h"
 #include "scene/restore.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 #include "support/picture_files.h"
-#include "support/scratch_dir.h"
 
 namespace {
 
@@ -211,7 +210,7 @@ protected:
         EXPECT_EQ(b.game.shell.DisplayMode, a.game.shell.DisplayMode);
     }
 
-    testing_support::GameDir dir;
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
     std::string first, second;
     HeadlessGame a, b;
     uint32_t entryMs = 0;
@@ -285,7 +284,7 @@ TEST_F(Twins, ClearSceneWritesTheSameRecordAgainAndKeepsHiscore) {
     PlayHome();
     ASSERT_TRUE(RunUntil([&] { return Showing(SceneId::GameClear); }));
     Rest({200, 200});
-    const std::string before = testing_support::ReadBytes("file/score.ini");
+    const std::string before = testing_support::ReadString("file/score.ini");
     ASSERT_EQ(before.size(), 25480u);
     // Held open, the old file keeps its inode number from being reused
     // by the file that replaces it.
@@ -297,7 +296,7 @@ TEST_F(Twins, ClearSceneWritesTheSameRecordAgainAndKeepsHiscore) {
     struct stat now{};
     ASSERT_EQ(::stat("file/score.ini", &now), 0);
     EXPECT_NE(now.st_ino, old.st_ino) << "the record is written again";
-    EXPECT_EQ(testing_support::ReadBytes("file/score.ini"), before) << "and changes nothing";
+    EXPECT_EQ(testing_support::ReadString("file/score.ini"), before) << "and changes nothing";
     EXPECT_EQ(b.game.files.score.NewRecordFlag, 1) << "HISCORE stays";
 }
 

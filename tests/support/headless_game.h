@@ -8,6 +8,7 @@
 
 #include "app/frame_loop.h"
 #include "app/window.h"
+#include "audio/sound.h"
 #include "game/game.h"
 #include "platform/headless/headless_frontend.h"
 #include "support/scoped_env.h"
@@ -55,5 +56,13 @@ public:
     platform::HeadlessFrontEnd fe;
     game::Game game;
 };
+
+// The clip in a slot is the one of the named file: same length, and
+// sounding now.
+inline bool SlotPlays(const audio::Sound& sound, const audio::SoundBuffer& slot, const std::string& file) {
+    if (!slot || !slot->IsPlaying()) return false;
+    const audio::SoundBuffer expected = audio::LoadSoundEffect(sound, file);
+    return expected && expected->Frames() == slot->Frames();
+}
 
 }  // namespace testing_support

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "common/wav_file.h"
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -54,37 +56,11 @@ void normalise(Samples& s, double peakDb) {
     for (double& v : s) v *= gain;
 }
 
-void put16(std::FILE* f, uint16_t v) {
-    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-    std::fwrite(b, 1, 2, f);
-}
-
-void put32(std::FILE* f, uint32_t v) {
-    put16(f, static_cast<uint16_t>(v));
-    put16(f, static_cast<uint16_t>(v >> 16));
-}
-
 bool writeWav(const std::string& path, const Samples& s) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const auto bytes = static_cast<uint32_t>(s.size() * 2);
-    std::fwrite("RIFF", 1, 4, f);
-    put32(f, 36 + bytes);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    put32(f, 16);
-    put16(f, 1);  // PCM
-    put16(f, 1);  // mono
-    put32(f, kRate);
-    put32(f, kRate * 2);
-    put16(f, 2);
-    put16(f, 16);
-    std::fwrite("data", 1, 4, f);
-    put32(f, bytes);
-    for (double v : s) {
-        const long q = std::lround(std::clamp(v, -1.0, 1.0) * 32767.0);
-        put16(f, static_cast<uint16_t>(static_cast<int16_t>(q)));
-    }
-    return std::fclose(f) == 0;
+    std::vector<int16_t> pcm;
+    pcm.reserve(s.size());
+    for (double v : s) pcm.push_back(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0)));
+    return wav::WriteMono16(path, pcm, kRate);
 }
 
 Samples silence(double seconds) {

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "common/wav_file.h"
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -117,35 +119,7 @@ Samples trimmed(const Samples& s) {
     return out;
 }
 
-void put16(std::FILE* f, uint16_t v) {
-    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-    std::fwrite(b, 1, 2, f);
-}
-
-void put32(std::FILE* f, uint32_t v) {
-    put16(f, static_cast<uint16_t>(v));
-    put16(f, static_cast<uint16_t>(v >> 16));
-}
-
-bool writeWav(const std::string& path, const std::vector<int16_t>& pcm) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const auto bytes = static_cast<uint32_t>(pcm.size() * 2);
-    std::fwrite("RIFF", 1, 4, f);
-    put32(f, 36 + bytes);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    put32(f, 16);
-    put16(f, 1);  // PCM
-    put16(f, 1);  // mono
-    put32(f, kRate);
-    put32(f, kRate * 2);
-    put16(f, 2);
-    put16(f, 16);
-    std::fwrite("data", 1, 4, f);
-    put32(f, bytes);
-    for (int16_t v : pcm) put16(f, static_cast<uint16_t>(v));
-    return std::fclose(f) == 0;
-}
+bool writeWav(const std::string& path, const std::vector<int16_t>& pcm) { return wav::WriteMono16(path, pcm, kRate); }
 
 double dbOf(double v) { return 20.0 * std::log10(std::max(v, 1e-9)); }
 

@@ -114,8 +114,8 @@ loudness=-13
 # -R seeds sox's dither so that every run writes the same bytes.
 sx() { sox -R "$@"; }
 
-c++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$scratch/level" "$here/level.cpp"
-c++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$scratch/clicks" "$here/clicks.cpp"
+c++ -std=c++20 -O2 -Wall -Wextra -Werror -I "$here/.." -o "$scratch/level" "$here/level.cpp"
+c++ -std=c++20 -O2 -Wall -Wextra -Werror -I "$here/.." -o "$scratch/clicks" "$here/clicks.cpp"
 
 # say FILE TEXT [extra semitones] [pace]: one spoken line, trimmed. The
 # synthesiser holds a long vowel for less than one mora, so every ー goes to it

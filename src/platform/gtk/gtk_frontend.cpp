@@ -501,7 +501,11 @@ MessageAnswer GtkFrontEnd::MessageBox(const std::string& text, const std::string
 }
 
 bool GtkFrontEnd::PollEvent(WindowEvent& out) {
-    while (events_.empty() && g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+    // An open menu of the menu bar holds the game as the popup menu's own
+    // loop does: no frame runs until it closes or sends a command, so the
+    // idle wait and the play clock see no frames under it either.
+    while (events_.empty() && (menusShown_ > 0 || g_main_context_pending(nullptr)))
+        g_main_context_iteration(nullptr, menusShown_ > 0);
     if (events_.empty()) PollPads();
     if (events_.empty()) return false;
     out = std::move(events_.front());

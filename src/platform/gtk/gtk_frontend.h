@@ -63,7 +63,13 @@ public:
     // making frames for a while (a modal box, a menu, an inactive window).
     void PaintPresented();
     GtkWidget* Area() const { return area_; }
-    void Forget() { window_ = nullptr; area_ = nullptr; menuBar_ = nullptr; box_ = nullptr; }
+    void Forget() {
+        window_ = nullptr;
+        area_ = nullptr;
+        menuBar_ = nullptr;
+        box_ = nullptr;
+        menusShown_ = 0;
+    }
     // The game's own menus and boxes take the focus for a while; that is
     // not the player leaving the game.
     bool OwnPopupOpen() const { return modalDepth_ > 0 || menusShown_ > 0; }

@@ -141,6 +141,8 @@ void GtkFrontEnd::SetMenuBar(const Menu* menu) {
     if (menuBar_) {
         gtk_widget_destroy(menuBar_);
         menuBar_ = nullptr;
+        // A menu of the bar goes with it; none may keep holding the game.
+        menusShown_ = 0;
     }
     if (!menu) return;
     menuBar_ = BuildMenuBar(*menu);

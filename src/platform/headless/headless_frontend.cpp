@@ -275,6 +275,7 @@ MessageAnswer HeadlessFrontEnd::MessageBox(const std::string& text, const std::s
 }
 
 void HeadlessFrontEnd::DropUris(const std::vector<std::string>& uris) {
+    if (!acceptDrops_) return;
     WindowEvent drop;
     drop.kind = WindowEvent::Kind::Drop;
     drop.paths = PathsFromUris(uris);

@@ -71,7 +71,8 @@ public:
     void Queue(WindowEvent event) { events_.push_back(std::move(event)); }
     // A drop as a file manager hands it over, a text/uri-list, decoded as
     // the desktop front end decodes it. Nothing is queued when no item is
-    // a local file, as on the desktop.
+    // a local file, or while the window takes no drops: on the desktop such
+    // a drag finds no drop site.
     void DropUris(const std::vector<std::string>& uris);
     void QueueAnswer(MessageAnswer answer) { answers_.push_back(answer); }
     // A key press: a shortcut of the loaded table becomes its command, as
