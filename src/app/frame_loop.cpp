@@ -9,6 +9,7 @@
 #include "app/window.h"
 #include "files/list_panel.h"
 #include "files/path_list.h"
+#include "files/registration.h"
 #include "files/score_file.h"
 #include "game/game.h"
 #include "game/input.h"
@@ -81,7 +82,9 @@ bool StartUp(Game& game) {
         if (!platform::RemoveRegularFile(copy, error)) DiagnosticTrace(game.trace, "StartUp: " + error);
     }
     // The backgrounds of the first scenes are picked from the registered
-    // pictures; a missing list is simply an empty one.
+    // pictures; a first start registers the shipped ones, and a missing
+    // list after that is simply an empty one.
+    files::RegisterShippedPictures(game);
     files::ReloadPathList(game);
     if (!files::InitScoreStore(game.files.score)) DiagnosticTrace(game.trace, "SCORE:動的メモリの読み込みに失敗");
     UpdateFrameClock(game);

@@ -9,6 +9,7 @@
 #include "app/window.h"
 #include "game/game.h"
 #include "platform/drop_uri.h"
+#include "platform/game_folders.h"
 #include "platform/gamepad.h"
 #include "platform/keys.h"
 #include "platform/headless/headless_frontend.h"
@@ -284,6 +285,9 @@ bool ParseReplayScript(const std::string& text, ReplayScript& out, std::string& 
 int RunReplay(const ReplayScript& script, const std::string& outDir, std::string& error, const ReplayWatch& watch) {
     platform::HeadlessFrontEnd fe(1000000, script.seed);
     Game game(fe);
+    // A first start in the working folder registers its pictures/, as the
+    // game's own folder does.
+    game.files.shippedPictures = platform::WorkingDirectoryFolders().pictures;
     if (script.dialog.given) {
         platform::HeadlessFrontEnd::DialogAnswer answer;
         answer.marks = script.dialog.marks;

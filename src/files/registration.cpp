@@ -209,6 +209,25 @@ void ShowDroppedPicture(game::Game& game, const std::string& picture) {
     }
 }
 
+size_t RegisterShippedPictures(game::Game& game) {
+    const std::string& folder = game.files.shippedPictures;
+    if (folder.empty() || platform::KindOfPath(kPathListFile) != EntryKind::Missing) return 0;
+    std::vector<std::string> pictures;
+    const EntryKind kind = platform::KindOfPath(folder);
+    if (kind == EntryKind::Folder || kind == EntryKind::LinkedFolder) {
+        ScanFolder(folder, game.trace, [&](const std::string& path) {
+            if (IsPicturePath(path)) pictures.push_back(path);
+        });
+    }
+    if (pictures.empty()) {
+        shared::DiagnosticTrace(game.trace, "RegisterShippedPictures:同梱の画像が見つかりません: " + folder);
+        return 0;
+    }
+    std::sort(pictures.begin(), pictures.end());
+    std::string first;
+    return RegisterPictures(game, pictures, first) ? pictures.size() : 0;
+}
+
 void HandleDroppedFiles(game::Game& game, const std::vector<std::string>& dropped) {
     // Only the picture list takes drops. One the desktop delivers anyway,
     // after the list was left, is let go: registering it would draw the

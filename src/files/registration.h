@@ -49,6 +49,13 @@ bool RegisterPictures(game::Game& game, const std::vector<std::string>& items, s
 // The picture as the file list's background with its blue wash, as a
 // dropped one is shown; black when it cannot be loaded.
 void ShowDroppedPicture(game::Game& game, const std::string& picture);
+// The first start: when file/PathList.ini does not exist, the pictures in
+// the folder game.files.shippedPictures names are registered as a drop of
+// them would be (file/ made when missing), in the order of their names. A list that exists, even empty, is
+// never added to, so a player who cleared it keeps it clear; a folder
+// without pictures (a broken install) registers nothing and leaves no list.
+// The count of pictures registered.
+size_t RegisterShippedPictures(game::Game& game);
 
 // The window's drop handler: registers, shows the first dropped picture as
 // the background with its blue wash, and reloads the list view. Outside

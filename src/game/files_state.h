@@ -110,6 +110,9 @@ struct FileListState {
 };
 
 struct Files {
+    // The folder of the pictures the game ships with, registered when it
+    // starts without a picture list; empty: none (a test's game).
+    std::string shippedPictures;
     ScoreStore score;
     PathListView pathList;
     ListPanel panel;

@@ -56,6 +56,7 @@ GameFolders LocateGameFolders(const std::string& workingDirectory, const std::st
     GameFolders f;
     f.data = workingDirectory;
     f.user = workingDirectory;
+    f.pictures = (fs::path(workingDirectory) / "pictures").string();
     if (HoldsTheGame(workingDirectory) || !HoldsTheGame(installedData)) return f;
     // The XDG rule: a relative XDG_DATA_HOME is invalid and ignored.
     fs::path base;
@@ -68,8 +69,15 @@ GameFolders LocateGameFolders(const std::string& workingDirectory, const std::st
     }
     f.installed = true;
     f.data = installedData;
+    f.pictures = (fs::path(installedData) / "pictures").string();
     f.user = (base / "pomuru-panel").string();
     return f;
+}
+
+GameFolders WorkingDirectoryFolders() {
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    return LocateGameFolders(ec ? std::string() : cwd.string(), {}, {}, {});
 }
 
 GameFolders EnterGameFolders() {
@@ -84,6 +92,7 @@ GameFolders EnterGameFolders() {
     if (ec || chdir(f.user.c_str()) != 0) {
         GameFolders stay;
         stay.data = stay.user = cwd.string();
+        stay.pictures = (cwd / "pictures").string();
         return stay;
     }
     LinkDataInto(f.data, f.user);

@@ -22,23 +22,24 @@ using testing_support::Colour;
 
 // A few pictures of every shape the fitting meets: a photo-like JPEG
 // wider than the screen, a bitmap of the screen's own size, a tall one, a
-// long panorama and a bitmap slightly larger than the screen.
+// long panorama and a bitmap slightly larger than the screen. Not in
+// pictures/, which the replay's first start would register by itself.
 void DrawPictures() {
-    std::filesystem::create_directory("pictures");
+    std::filesystem::create_directory("drawn");
     auto wave = [](int x, int y, int w, int h) {
         return Colour{static_cast<uint8_t>(x * 255 / w), static_cast<uint8_t>(y * 255 / h),
                       static_cast<uint8_t>((x * 7 + y * 13) % 256)};
     };
-    testing_support::WriteJpeg("pictures/a.jpg", 1200, 900, [&](int x, int y) { return wave(x, y, 1200, 900); });
-    testing_support::WriteBmp("pictures/b.bmp", 640, 480, [](int x, int y) {
+    testing_support::WriteJpeg("drawn/a.jpg", 1200, 900, [&](int x, int y) { return wave(x, y, 1200, 900); });
+    testing_support::WriteBmp("drawn/b.bmp", 640, 480, [](int x, int y) {
         return Colour{static_cast<uint8_t>((x / 40 + y / 40) % 2 ? 230 : 30), 120, static_cast<uint8_t>(y / 2)};
     });
-    testing_support::WriteBmp("pictures/c.bmp", 300, 900, [&](int x, int y) { return wave(y, x, 900, 300); });
-    testing_support::WriteJpeg("pictures/d.jpg", 2000, 600, [](int x, int y) {
+    testing_support::WriteBmp("drawn/c.bmp", 300, 900, [&](int x, int y) { return wave(y, x, 900, 300); });
+    testing_support::WriteJpeg("drawn/d.jpg", 2000, 600, [](int x, int y) {
         return Colour{static_cast<uint8_t>((x ^ y) & 0xFF), static_cast<uint8_t>(x / 8), 90};
     });
-    testing_support::WriteBmp("pictures/e.bmp", 800, 600, [&](int x, int y) { return wave(800 - x, y, 800, 600); });
-    testing_support::WriteJpeg("pictures/f.jpg", 481, 641, [](int x, int y) {
+    testing_support::WriteBmp("drawn/e.bmp", 800, 600, [&](int x, int y) { return wave(800 - x, y, 800, 600); });
+    testing_support::WriteJpeg("drawn/f.jpg", 481, 641, [](int x, int y) {
         return Colour{200, static_cast<uint8_t>((x * y) >> 8), static_cast<uint8_t>(x % 64 * 4)};
     });
 }

@@ -25,6 +25,7 @@ expected=(
   share/man/man6/pomuru-panel.6.gz share/man/ja/man6/pomuru-panel.6.gz
 )
 for clip in "$source"/assets/Sound/*.wav; do expected+=("share/pomuru-panel/Sound/$(basename "$clip")"); done
+for picture in "$source"/assets/pictures/*.jpg; do expected+=("share/pomuru-panel/pictures/$(basename "$picture")"); done
 for size in 16 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 expected+=("share/icons/hicolor/scalable/apps/$id.svg")
 while IFS= read -r -d '' page; do expected+=("share/pomuru-panel/${page#"$source/assets/"}"); done \
@@ -74,6 +75,12 @@ user="$XDG_DATA_HOME/pomuru-panel"
 [[ -d "$user/file" ]] || { echo "no file/ in the per-user folder $user"; exit 1; }
 [[ "$(readlink "$user/Sound")" == "$prefix/share/pomuru-panel/Sound" ]] || { echo "Sound/ not from the install"; exit 1; }
 [[ ! -e "$elsewhere/file" ]] || { echo "file/ was written into the working directory"; exit 1; }
+# The first start registered the installed pictures, by their paths there.
+first_picture="$(head -c 260 "$user/file/PathList.ini" | tr -d '\0')"
+[[ "$first_picture" == "$prefix/share/pomuru-panel/pictures/aquarium.jpg" ]] \
+  || { echo "the first start registered '$first_picture', not the installed pictures"; exit 1; }
+(( $(stat -c %s "$user/file/PathList.ini") == 260 * $(ls "$source"/assets/pictures/*.jpg | wc -l) )) \
+  || { echo "the first start did not register every installed picture"; exit 1; }
 # Real samples, not silence: the music was found in the installed folder.
 loud="$(od -An -v -t d2 -w2 -N 1600000 "$work/sound.raw" | awk '{ if ($1 > 300 || $1 < -300) n++ } END { print n + 0 }')"
 (( loud > 1000 )) || { echo "the installed game played no music ($loud loud samples)"; cat "$work/log"; exit 1; }

@@ -42,6 +42,7 @@ TEST(GameFolders, TheGamesOwnFolderServesForEverythingElseTheInstalledOne) {
         EXPECT_EQ(f.installed, c.installed) << c.cwd << " " << c.xdg;
         EXPECT_EQ(f.user, c.user) << c.cwd << " " << c.xdg;
         EXPECT_EQ(f.data, c.installed ? c.installedData : c.cwd.string());
+        EXPECT_EQ(f.pictures, f.data + "/pictures");
     }
 }
 
