@@ -10,6 +10,7 @@
 #include "gfx/balloon.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
+#include "gfx/text.h"
 #include "scene/menu_look.h"
 #include "scene/restore.h"
 
@@ -117,6 +118,28 @@ void PressOrRelease(game::Game& game, FileListState& st) {
     }
 }
 
+// With nothing registered, the black preview says how to register a
+// picture: by a drop, or by the menu's item, which full screen, having no
+// menu bar, reaches through the right button's menu.
+void DrawEmptyListInstruction(game::Game& game) {
+    if (game.files.pathList.PathCount != 0 || !game.display.BackBuffer) return;
+    platform::TextContext dc(game.text.engine, *game.display.BackBuffer);
+    if (!dc) return;
+    dc.SelectFont(game.text.GameFont.get());
+    dc.SetTextColor(0xFFFFFF);
+    dc.SetBkMode(platform::BkMode::Transparent);
+    const bool fullScreen = game.shell.DisplayMode == gfx::kFullScreen;
+    const std::string_view lines[2] = {"ここに画像をドロップ",
+                                       fullScreen ? "右クリック → 画像の登録…" : "または メニュー → 画像の登録…"};
+    const int32_t middle = (kPreviewArea.left + kPreviewArea.right) / 2;
+    const int32_t pitch = dc.TextExtent(lines[0]).height;
+    int32_t y = (kPreviewArea.top + kPreviewArea.bottom) / 2 - pitch - 4;
+    for (std::string_view line : lines) {
+        dc.TextOut(middle - dc.TextExtent(line).width / 2, y, line);
+        y += pitch + 8;
+    }
+}
+
 void DrawHint(game::Game& game, Point p, std::string_view text, uint8_t columns, uint8_t lines, uint8_t side) {
     if (!game.display.BackBuffer) return;
     gfx::DrawMessageBalloon(game.text, *game.display.BackBuffer, p.x, p.y, gfx::BalloonSize(columns, lines), side,
@@ -213,6 +236,7 @@ SceneId FileListTick(game::Game& game) {
 
     PressOrRelease(game, st);
     DrawListPanelFrame(game, st.PressedArrows, st.connectorPhase);
+    DrawEmptyListInstruction(game);
 
     const bool clicked = scene::Clicked(game);
     bool hovered = false;

@@ -28,6 +28,12 @@ struct GameSelectState {
     // Frames the pointer has stood still, and where it stood.
     uint8_t HintDwell = 0;
     shared::Point dwellPointer;
+    // Frames left of the balloon that says why start did nothing, where the
+    // pointer pressed it, and whether the list was empty (else the picture
+    // was missing).
+    uint8_t refusalFrames = 0;
+    shared::Point refusalAt;
+    bool refusedEmpty = false;
 };
 
 // The slide animation of the board view: the strip of cells that moved and

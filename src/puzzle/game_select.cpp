@@ -39,6 +39,8 @@ constexpr Rect kStartButton{480, 416, 612, 448};
 constexpr Rect kRandomButton{326, 416, 448, 448};
 constexpr Rect kBackButton{544, 352, 608, 384};
 constexpr Rect kStartHint{480, 416, 608, 448};
+// Two seconds of the balloon after a start with nothing to start.
+constexpr uint8_t kRefusalFrames = 120;
 constexpr Rect kStyleBoxes{288, 352, 416, 384};
 
 constexpr uint32_t kFrameMode = 1;
@@ -208,6 +210,7 @@ void WashBackground(game::Game& game) {
 int GameSelectEnter(game::Game& game) {
     gfx::Display& d = game.display;
     files::ListPanelReset(game);
+    game.play.gameSelect.refusalFrames = 0;
     if (!files::ReloadPathList(game) && d.WorkSurface) gfx::FillSurfaceRect(*d.WorkSurface, nullptr, 0);
     d.SceneSurface.reset();
     d.SceneSurface = files::RndFile_LoadImage(game);
@@ -423,7 +426,10 @@ void GameSelectHints(game::Game& game, Point p, bool frameMode) {
     using gfx::kBalloonAbove;
     using gfx::kBalloonBelow;
     using gfx::kBalloonRight;
-    if (PointInRect(p, kStartHint)) balloon(10, 2, kBalloonAbove, "ゲームを始めます。　その絵でいいですか？");
+    // The start's hint gives way to the balloon that says why it did not.
+    if (PointInRect(p, kStartHint) && gs.refusalFrames == 0) {
+        balloon(10, 2, kBalloonAbove, "ゲームを始めます。　その絵でいいですか？");
+    }
     if (gs.HintDwell <= 30 || gs.HintDwell >= 255) return;
 
     const Point k = game.files.panel.knob;
@@ -544,16 +550,34 @@ void RandomPick(game::Game& game) {
     if (view.PathCount >= files::kNameSlots) files::LoadPathWindow(view);
 }
 
+// A start with nothing to play stays in the scene, its music playing on,
+// and says why where the pointer pressed it.
 SceneId StartGame(game::Game& game, SceneId result) {
     GameSelectState& gs = game.play.gameSelect;
     PathListView& view = game.files.pathList;
     const Rect region = CropRegion(game.files.panel, gs.CropFrame);
-    if (files::ReadPathEntry(files::SelectedPathIndex(view), view.PreviewPath)) {
-        HandOverPuzzle(game, region, (gs.PieceCounts >> 4) + 3, (gs.PieceCounts & 0x0F) + 3, view.PreviewPath);
-        result = SceneId::GameMain;
+    if (!files::ReadPathEntry(files::SelectedPathIndex(view), view.PreviewPath)) {
+        gs.refusalFrames = kRefusalFrames;
+        gs.refusalAt = game.input.PointerPos;
+        gs.refusedEmpty = view.PathCount == 0;
+        return result;
     }
+    HandOverPuzzle(game, region, (gs.PieceCounts >> 4) + 3, (gs.PieceCounts & 0x0F) + 3, view.PreviewPath);
     audio::StopMusic(game.music, game.music.CurrentMusic.get());
-    return result;
+    return SceneId::GameMain;
+}
+
+void DrawRefusal(game::Game& game) {
+    GameSelectState& gs = game.play.gameSelect;
+    const Point p = gs.refusalAt;
+    if (gs.refusalFrames == 0) return;
+    --gs.refusalFrames;
+    if (!game.display.BackBuffer) return;
+    const std::string_view text = gs.refusedEmpty ? "画像が登録されていません。" : "画像が見つかりません。";
+    // On two lines, so that it fits beside the start button at the edge.
+    const auto columns = static_cast<uint8_t>(gs.refusedEmpty ? 7 : 6);
+    gfx::DrawMessageBalloon(game.text, *game.display.BackBuffer, p.x, p.y, gfx::BalloonSize(columns, 2),
+                            gfx::kBalloonAbove, text);
 }
 
 SceneId StateWork(game::Game& game, SceneId result) {
@@ -626,6 +650,7 @@ SceneId GameSelectTick(game::Game& game) {
     result = GameSelectButtons(game, result);
     GameSelectHints(game, input.PointerPos, (gs.SelectModeBits & kFrameMode) != 0);
     result = StateWork(game, result);
+    DrawRefusal(game);
 
     if (result != SceneId::GameSelect) {
         panel.ListSubstate = files::kListRefresh;

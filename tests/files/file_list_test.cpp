@@ -10,6 +10,7 @@
 #include "files/path_list.h"
 #include "gfx/balloon.h"
 #include "platform/drop_uri.h"
+#include "platform/png.h"
 #include "support/scratch_dir.h"
 #include "support/headless_game.h"
 #include "support/held_sound.h"
@@ -257,6 +258,66 @@ TEST_F(FileListFixture, TheDropHintShowsAtOnceTheOthersOnlyWhileThePointerRests)
     EXPECT_FALSE(BalloonShown(kDelete, 7, 2, gfx::kBalloonAbove)) << "gone after 254";
     for (int i = 0; i < 10; ++i) g.Frame();
     EXPECT_FALSE(BalloonShown(kDelete, 7, 2, gfx::kBalloonAbove)) << "until the pointer moves";
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of the preview area in the last frame that are white, in either
+// depth: the instruction's text, drawn white on the black of an empty
+// preview.
+std::vector<shared::Point> WhiteInPreview(const HeadlessGame& g) {
+    std::vector<shared::Point> white;
+    const platform::Surface* frame = g.fe.LastFrame();
+    for (int y = files::kPreviewArea.top; y < files::kPreviewArea.bottom; ++y)
+        for (int x = files::kPreviewArea.left; x < files::kPreviewArea.right; ++x)
+            if (const platform::Rgb c = platform::RgbAt(*frame, x, y); c.r > 240 && c.g > 240 && c.b > 240)
+                white.push_back({x, y});
+    return white;
+}
+
+// With nothing registered the black preview says how to register, the
+// menu's way in a window and the right button's in full screen; a drop
+// takes the words away.
+TEST(FileListInstruction, AnEmptyListsPreviewSaysHowToRegisterUntilAPictureIs) {
+    ScratchDir dir{ScratchDir::kSound};
+    HeadlessGame g;
+    ASSERT_TRUE(g.Start());
+    g.game.shell.options.screenEffects = false;
+    g.fe.MovePointer({600, 470});
+    g.fe.PressKey("Ctrl+L");
+    for (int i = 0; i < 3; ++i) g.Frame();
+    ASSERT_EQ(g.game.shell.CurrentScene, SceneId::FileList);
+    const std::vector<Point> window = WhiteInPreview(g);
+    EXPECT_GT(window.size(), 200u);
+
+    g.fe.PressKey("Alt+Return");
+    for (int i = 0; i < 3; ++i) g.Frame();
+    ASSERT_EQ(g.game.shell.DisplayMode, gfx::kFullScreen);
+    const std::vector<Point> fullScreen = WhiteInPreview(g);
+    EXPECT_GT(fullScreen.size(), 200u);
+    // The first line stays; the second, "右クリック → 画像の登録…", is
+    // narrower than the window's "または メニュー → 画像の登録…".
+    auto width = [](const std::vector<Point>& white, bool upper) {
+        const int middle = (files::kPreviewArea.top + files::kPreviewArea.bottom) / 2 - 4;
+        int left = 1000, right = -1;
+        for (const Point& p : white) {
+            if ((p.y < middle) != upper) continue;
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+        }
+        return right - left;
+    };
+    EXPECT_NEAR(width(fullScreen, true), width(window, true), 2);
+    EXPECT_GT(width(window, false), width(fullScreen, false) + 20);
+
+    const std::string picture = dir.Path("red.jpg");
+    WriteJpeg(picture, 64, 48, 255, 0, 0);
+    g.fe.DropUris({platform::UriFromPath(picture)});
+    for (int i = 0; i < 3; ++i) g.Frame();
+    ASSERT_EQ(g.game.files.pathList.PathCount, 1u);
+    EXPECT_TRUE(WhiteInPreview(g).empty());
 }
 
 }  // namespace

@@ -58,6 +58,34 @@ TEST_F(GameSelectTest, StartWithAMissingPictureHandsNothingOver) {
     EXPECT_TRUE(g.game.scenes.GamePicturePath.empty());
 }
 
+// A start with nothing to play says why in a balloon where the pointer
+// pressed it, for 120 frames; the scene stays and its music plays on.
+struct RefusedStart : GameSelectTest {
+    void ExpectRefusal(uint8_t columns) {
+        std::filesystem::create_directory_symlink(POMURU_SOURCE_DIR "/assets/MIDI", "MIDI");
+        Enter();
+        const uint32_t song = g.game.music.playingSerial;
+        ASSERT_NE(song, 0u);
+        EXPECT_EQ(Click(540, 430), SceneId::GameSelect);
+        EXPECT_TRUE(BalloonShown(Screen(), {540, 430}, columns, 2, gfx::kBalloonAbove));
+        EXPECT_EQ(g.game.music.playingSerial, song) << "the music goes on";
+        Move(150, 420);
+        for (int frame = 2; frame < 120; ++frame) Frame();
+        EXPECT_TRUE(BalloonShown(Screen(), {540, 430}, columns, 2, gfx::kBalloonAbove)) << "the 120th frame";
+        Frame();
+        EXPECT_FALSE(BalloonShown(Screen(), {540, 430}, columns, 2, gfx::kBalloonAbove));
+        EXPECT_TRUE(g.game.scenes.GamePicturePath.empty());
+    }
+};
+
+TEST_F(RefusedStart, OnAnEmptyListSaysNothingIsRegistered) { ExpectRefusal(7); }
+
+TEST_F(RefusedStart, OnAMissingPictureSaysItIsNotFound) {
+    Register(2);
+    std::filesystem::remove(paths[0]);
+    ExpectRefusal(6);
+}
+
 TEST_F(GameSelectTest, CropRegionFollowsZoomAndFrame) {
     files::ListPanel panel;
     EXPECT_EQ(puzzle::CropRegion(panel, {351, 64, 527, 240}), (Rect{78, 0, 558, 480}));
