@@ -4,6 +4,8 @@
 
 namespace pictures {
 
+using namespace palette;
+
 void FillOutlined(cairo_t* cr, Rgb c, Rgb ink, double line) {
     atlas::SetRgb(cr, c);
     cairo_fill_preserve(cr);
@@ -115,7 +117,7 @@ void Flower(cairo_t* cr, double x, double y, double r, Rgb petal, Rgb middle) {
     atlas::SetRgb(cr, atlas::Scale(petal, 0.42));
     cairo_stroke_preserve(cr);
     cairo_pattern_t* g = cairo_pattern_create_radial(x, y, r * 0.2, x, y, r * 1.1);
-    atlas::AddStop(g, 0, atlas::Mix(petal, {255, 255, 255}, 0.55));
+    atlas::AddStop(g, 0, atlas::Mix(petal, kWhite, 0.55));
     atlas::AddStop(g, 1, petal);
     cairo_set_source(cr, g);
     cairo_fill(cr);
@@ -134,7 +136,7 @@ void Star(cairo_t* cr, double x, double y, double r, Rgb fill, double turn) {
     }
     cairo_close_path(cr);
     cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.2, y - r * 0.3, 0, x, y, r);
-    atlas::AddStop(g, 0, atlas::Mix(fill, {255, 255, 255}, 0.7));
+    atlas::AddStop(g, 0, atlas::Mix(fill, kWhite, 0.7));
     atlas::AddStop(g, 1, fill);
     FillOutlined(cr, g, atlas::Scale(fill, 0.35), std::max(1.5, r * 0.14));
 }
@@ -142,13 +144,13 @@ void Star(cairo_t* cr, double x, double y, double r, Rgb fill, double turn) {
 void House(cairo_t* cr, double x, double base, double w, double h, Rgb wall, Rgb roof, bool lit) {
     const double top = base - h;
     cairo_rectangle(cr, x, top, w, h);
-    FillOutlined(cr, Vertical(top, base, {{0, atlas::Mix(wall, {255, 255, 255}, 0.25)}, {1, wall}}));
+    FillOutlined(cr, Vertical(top, base, {{0, atlas::Mix(wall, kWhite, 0.25)}, {1, wall}}));
     // Roof overhanging the walls.
     cairo_move_to(cr, x - w * 0.12, top + 4);
     cairo_line_to(cr, x + w / 2, top - h * 0.62);
     cairo_line_to(cr, x + w * 1.12, top + 4);
     cairo_close_path(cr);
-    FillOutlined(cr, Vertical(top - h * 0.62, top, {{0, atlas::Mix(roof, {255, 255, 255}, 0.3)}, {1, roof}}));
+    FillOutlined(cr, Vertical(top - h * 0.62, top, {{0, atlas::Mix(roof, kWhite, 0.3)}, {1, roof}}));
     // Shingles: rows of arcs across the roof.
     cairo_save(cr);
     cairo_move_to(cr, x - w * 0.12, top + 4);

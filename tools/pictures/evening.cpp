@@ -7,6 +7,8 @@
 
 namespace pictures {
 
+using namespace palette;
+
 namespace {
 
 using atlas::Mix;
@@ -72,14 +74,14 @@ void NightSky(cairo_t* cr, Jitter& jitter, double bottom, Rgb top, Rgb low) {
     }
     for (int i = 0; i < 26; ++i) {
         const double x = jitter.Range(20, kWidth - 20), y = jitter.Range(20, bottom - 60);
-        if (jitter.Next() < 0.5) Star(cr, x, y, jitter.Range(9, 18), {255, 236, 110}, jitter.Range(-0.4, 0.4));
+        if (jitter.Next() < 0.5) Star(cr, x, y, jitter.Range(9, 18), kSun, jitter.Range(-0.4, 0.4));
         else atlas::Sparkle(cr, x, y, jitter.Range(10, 18), {255, 250, 220}, 1.5);
     }
 }
 
 void Tower(cairo_t* cr, double x, double base, double w, double h, Rgb wall, Rgb roof) {
     cairo_rectangle(cr, x, base - h, w, h);
-    FillOutlined(cr, Vertical(base - h, base, {{0, Mix(wall, {255, 255, 255}, 0.2)}, {1, wall}}));
+    FillOutlined(cr, Vertical(base - h, base, {{0, Mix(wall, kWhite, 0.2)}, {1, wall}}));
     cairo_move_to(cr, x - 10, base - h);
     cairo_line_to(cr, x + w / 2, base - h - w * 1.3);
     cairo_line_to(cr, x + w + 10, base - h);
@@ -113,7 +115,7 @@ void Lamp(cairo_t* cr, double x, double base, double h) {
     cairo_rectangle(cr, x - 5, base - h, 10, h);
     FillOutlined(cr, {60, 60, 90}, kInk, 3);
     atlas::RoundedRect(cr, x - 16, base - h - 30, 32, 36, 8);
-    FillOutlined(cr, {255, 236, 150}, kInk, 4);
+    FillOutlined(cr, kCream, kInk, 4);
 }
 
 }  // namespace
@@ -133,7 +135,7 @@ void DrawStarryTown(cairo_t* cr) {
     cairo_set_source(cr, trail);
     cairo_stroke(cr);
     cairo_pattern_destroy(trail);
-    Star(cr, 425, 202, 20, {255, 236, 110}, 0.3);
+    Star(cr, 425, 202, 20, kSun, 0.3);
     // Far roofs, then the town.
     Hill(cr, 640, 40, 1.5, 0.2, {60, 50, 120}, {40, 34, 90});
     const Rgb walls[] = {{150, 120, 200}, {120, 140, 210}, {200, 140, 180}, {140, 110, 170}, {110, 150, 190}};
@@ -178,7 +180,7 @@ void DrawStarryTown(cairo_t* cr) {
         cairo_close_path(cr);
         FillOutlined(cr, {40, 36, 60}, kInk, 3);
         atlas::Ellipse(cr, 870 + side * 9, 846, 4, 6);
-        SetRgb(cr, {250, 230, 90});
+        SetRgb(cr, kStar);
         cairo_fill(cr);
     }
 }
@@ -205,7 +207,7 @@ void Pine(cairo_t* cr, double x, double base, double h) {
         }
         cairo_line_to(cr, x + w, foot);
         cairo_close_path(cr);
-        FillOutlined(cr, {250, 252, 255}, {90, 110, 160}, 3);
+        FillOutlined(cr, kPomuLight, {90, 110, 160}, 3);
     }
 }
 
@@ -221,7 +223,7 @@ void SnowyHouse(cairo_t* cr, double x, double base, double w, double h, Rgb wall
     cairo_line_to(cr, x + w * 0.2, top - h * 0.12);
     cairo_curve_to(cr, x + w * 0.1, top - 4, x, top + 16, x - w * 0.14, top + 4);
     cairo_close_path(cr);
-    FillOutlined(cr, Vertical(top - h * 0.66, top, {{0, {255, 255, 255}}, {1, {214, 230, 250}}}), {90, 110, 160});
+    FillOutlined(cr, Vertical(top - h * 0.66, top, {{0, kWhite}, {1, {214, 230, 250}}}), {90, 110, 160});
     cairo_rectangle(cr, x + w * 0.7, top - h * 0.5, w * 0.14, h * 0.3);
     FillOutlined(cr, {170, 90, 70});
     for (int i = 0; i < 3; ++i) {
@@ -235,7 +237,7 @@ void Snowman(cairo_t* cr, double x, double base) {
     for (auto [dy, r] : {std::pair{-70.0, 70.0}, std::pair{-180.0, 50.0}}) {
         cairo_arc(cr, x, base + dy, r, 0, 2 * M_PI);
         cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.3, base + dy - r * 0.3, r * 0.1, x, base + dy, r);
-        atlas::AddStop(g, 0, {255, 255, 255});
+        atlas::AddStop(g, 0, kWhite);
         atlas::AddStop(g, 1, {200, 216, 244});
         FillOutlined(cr, g, {80, 100, 150});
     }
@@ -277,15 +279,15 @@ void Snowman(cairo_t* cr, double x, double base) {
 void DrawSnowyVillage(cairo_t* cr) {
     Jitter jitter(53);
     PaintVertical(cr, {0, 0, kWidth, 560}, {{0, {120, 150, 230}}, {0.8, {200, 210, 246}}, {1, {236, 230, 250}}});
-    Cloud(cr, 60, 140, 300, {250, 250, 255}, {190, 200, 236});
-    Cloud(cr, 760, 100, 260, {250, 250, 255}, {190, 200, 236});
+    Cloud(cr, 60, 140, 300, kPomuLight, {190, 200, 236});
+    Cloud(cr, 760, 100, 260, kPomuLight, {190, 200, 236});
     // Snowy hills, each with its own blue shadow.
-    Hill(cr, 470, 50, 1.1, 0.15, {250, 252, 255}, {200, 214, 244});
+    Hill(cr, 470, 50, 1.1, 0.15, kPomuLight, {200, 214, 244});
     for (double px : {80.0, 190.0, 1100.0, 1210.0}) Pine(cr, px, 500 - 50 * std::sin(2 * M_PI * (1.1 * px / kWidth + 0.15)), 150);
     SnowyHouse(cr, 270, 610, 170, 130, {240, 200, 150}, {200, 70, 80});
     SnowyHouse(cr, 520, 590, 150, 120, {170, 200, 240}, {90, 100, 190});
     SnowyHouse(cr, 760, 620, 180, 140, {250, 220, 200}, {90, 160, 120});
-    Hill(cr, 690, 36, 0.7, 0.55, {255, 255, 255}, {196, 210, 244});
+    Hill(cr, 690, 36, 0.7, 0.55, kWhite, {196, 210, 244});
     for (int i = 0; i < 14; ++i) {
         Band(cr, 700 + i * 19, 6, 10, 1.3 + i * 0.1, i * 0.17, {170, 190, 240}, 0.5);
     }
@@ -316,7 +318,7 @@ void DrawSnowyVillage(cairo_t* cr) {
     }
     // A snowball in the making.
     cairo_arc(cr, 420, 900, 34, 0, 2 * M_PI);
-    FillOutlined(cr, {250, 252, 255}, {80, 100, 150});
+    FillOutlined(cr, kPomuLight, {80, 100, 150});
 }
 
 namespace {
@@ -372,7 +374,7 @@ void LanternString(cairo_t* cr, double x0, double y0, double x1, double y1, doub
     cairo_set_line_width(cr, 3);
     SetRgb(cr, {30, 20, 30});
     cairo_stroke(cr);
-    const Rgb colours[] = {{240, 60, 60}, {255, 160, 40}, {250, 110, 150}, {255, 210, 70}};
+    const Rgb colours[] = {{240, 60, 60}, {255, 160, 40}, kCheek, kYellow};
     for (int i = 0; i < count; ++i) {
         const auto [x, y] = at((i + 0.5) / count);
         Lantern(cr, x, y + r * 1.3, r, colours[static_cast<int>(jitter.Next() * 4) % 4]);
@@ -386,7 +388,7 @@ void Firework(cairo_t* cr, double x, double y, double r, Rgb c) {
         for (int i = 0; i < n; ++i) {
             const double a = i * 2 * M_PI / n + ring * 0.2;
             cairo_arc(cr, x + std::cos(a) * rr, y + std::sin(a) * rr, 3.5 + ring, 0, 2 * M_PI);
-            SetRgb(cr, ring == 1 ? Mix(c, {255, 255, 255}, 0.5) : c);
+            SetRgb(cr, ring == 1 ? Mix(c, kWhite, 0.5) : c);
             cairo_fill(cr);
         }
     }
@@ -405,7 +407,7 @@ void Stall(cairo_t* cr, double x, double base, double w, Rgb stripe, Rgb counter
     cairo_rectangle(cr, x + w - 18, base - 230, 12, 230);
     FillOutlined(cr, {120, 70, 40}, kInk, 3);
     cairo_rectangle(cr, x, base - 100, w, 100);
-    FillOutlined(cr, Vertical(base - 100, base, {{0, Mix(counter, {255, 255, 255}, 0.25)}, {1, counter}}));
+    FillOutlined(cr, Vertical(base - 100, base, {{0, Mix(counter, kWhite, 0.25)}, {1, counter}}));
     // The awning: stripes with a scalloped hem.
     const int n = 7;
     for (int i = 0; i < n; ++i) {
@@ -427,7 +429,7 @@ void Stall(cairo_t* cr, double x, double base, double w, Rgb stripe, Rgb counter
 void DrawLanternFestival(cairo_t* cr) {
     Jitter jitter(67);
     NightSky(cr, jitter, 700, {30, 16, 70}, {150, 60, 110});
-    Firework(cr, 230, 170, 130, {255, 120, 160});
+    Firework(cr, 230, 170, 130, kCheek);
     Firework(cr, 1020, 130, 110, {120, 220, 255});
     Firework(cr, 640, 90, 80, {255, 220, 90});
     // Far hills behind the stalls.

@@ -6,6 +6,8 @@
 
 namespace pictures {
 
+using namespace palette;
+
 namespace {
 
 using atlas::Mix;
@@ -14,13 +16,13 @@ using atlas::SetRgb;
 void Cake(cairo_t* cr, double x, double base, double w, double h) {
     // A plate, then the layers of sponge and cream.
     atlas::Ellipse(cr, x, base, w * 0.68, h * 0.16);
-    FillOutlined(cr, Vertical(base - h * 0.16, base + h * 0.16, {{0, {255, 255, 255}}, {1, {200, 210, 230}}}));
+    FillOutlined(cr, Vertical(base - h * 0.16, base + h * 0.16, {{0, kWhite}, {1, {200, 210, 230}}}));
     const double left = x - w / 2, top = base - h;
     cairo_rectangle(cr, left, top, w, h * 0.95);
     FillOutlined(cr, {255, 248, 236});
     for (int i = 0; i < 2; ++i) {
         cairo_rectangle(cr, left + 3, top + h * (0.3 + i * 0.32), w - 6, h * 0.14);
-        SetRgb(cr, {250, 206, 140});
+        SetRgb(cr, kSkyPeach);
         cairo_fill(cr);
         for (int k = 0; k < 7; ++k) {
             cairo_arc(cr, left + w * (0.08 + k * 0.14), top + h * (0.37 + i * 0.32), h * 0.045, 0, 2 * M_PI);
@@ -37,14 +39,14 @@ void Cake(cairo_t* cr, double x, double base, double w, double h) {
         const double cx = left + w * (0.09 + k * 0.164);
         cairo_arc(cr, cx, top, w * 0.07, M_PI, 2 * M_PI);
         cairo_close_path(cr);
-        FillOutlined(cr, {255, 255, 250}, kInk, 4);
+        FillOutlined(cr, kPomuLight, kInk, 4);
         cairo_move_to(cr, cx - w * 0.04, top - w * 0.06);
         cairo_curve_to(cr, cx - w * 0.05, top - w * 0.13, cx + w * 0.05, top - w * 0.13, cx + w * 0.04, top - w * 0.06);
         cairo_curve_to(cr, cx + w * 0.02, top - w * 0.02, cx - w * 0.02, top - w * 0.02, cx - w * 0.04, top - w * 0.06);
         FillOutlined(cr, {236, 50, 70}, kInk, 3);
         for (int s = 0; s < 3; ++s) {
             cairo_arc(cr, cx - w * 0.015 + s * w * 0.015, top - w * 0.08 + (s % 2) * w * 0.02, 1.8, 0, 2 * M_PI);
-            SetRgb(cr, {255, 240, 140});
+            SetRgb(cr, kCream);
             cairo_fill(cr);
         }
     }
@@ -61,7 +63,7 @@ void Macarons(cairo_t* cr, double x, double base) {
         const double y = base - 30 - i * 46, cx = x + (i % 2) * 8;
         for (double dy : {-14.0, 14.0}) {
             atlas::Ellipse(cr, cx, y + dy, 56, 17);
-            FillOutlined(cr, Vertical(y + dy - 17, y + dy + 17, {{0, Mix(colours[i], {255, 255, 255}, 0.4)}, {1, colours[i]}}));
+            FillOutlined(cr, Vertical(y + dy - 17, y + dy + 17, {{0, Mix(colours[i], kWhite, 0.4)}, {1, colours[i]}}));
         }
         cairo_rectangle(cr, cx - 48, y - 5, 96, 10);
         FillOutlined(cr, {255, 252, 240}, kInk, 3);
@@ -73,7 +75,7 @@ void Jar(cairo_t* cr, double x, double base, Jitter& jitter) {
     cairo_save(cr);
     atlas::RoundedRect(cr, x - 90, base - 230, 180, 230, 40);
     cairo_clip(cr);
-    PaintVertical(cr, {x - 90, base - 230, 180, 230}, {{0, {220, 240, 255}}, {1, {180, 210, 240}}});
+    PaintVertical(cr, {x - 90, base - 230, 180, 230}, {{0, kWing}, {1, {180, 210, 240}}});
     for (int i = 0; i < 26; ++i) {
         const double cx = x + jitter.Range(-70, 70), cy = base - jitter.Range(20, 170);
         const Rgb c = Mix({240, 80, 120}, {255, 220, 80}, jitter.Next());
@@ -82,7 +84,7 @@ void Jar(cairo_t* cr, double x, double base, Jitter& jitter) {
         cairo_move_to(cr, cx - 14, cy - 6);
         cairo_line_to(cr, cx + 14, cy + 6);
         cairo_set_line_width(cr, 5);
-        SetRgb(cr, {255, 255, 255}, 0.8);
+        SetRgb(cr, kWhite, 0.8);
         cairo_stroke(cr);
     }
     cairo_restore(cr);
@@ -94,7 +96,7 @@ void Jar(cairo_t* cr, double x, double base, Jitter& jitter) {
     FillOutlined(cr, {240, 90, 110});
     // Glass shine.
     atlas::RoundedRect(cr, x - 70, base - 200, 18, 140, 9);
-    SetRgb(cr, {255, 255, 255}, 0.6);
+    SetRgb(cr, kWhite, 0.6);
     cairo_fill(cr);
 }
 
@@ -114,25 +116,25 @@ void Cupcake(cairo_t* cr, double x, double base, Rgb icing) {
     cairo_stroke(cr);
     for (auto [dy, r] : {std::pair{-95.0, 62.0}, std::pair{-135.0, 46.0}, std::pair{-168.0, 28.0}}) {
         atlas::Ellipse(cr, x, base + dy, r, r * 0.5);
-        FillOutlined(cr, Vertical(base + dy - r * 0.5, base + dy + r * 0.5, {{0, Mix(icing, {255, 255, 255}, 0.5)}, {1, icing}}));
+        FillOutlined(cr, Vertical(base + dy - r * 0.5, base + dy + r * 0.5, {{0, Mix(icing, kWhite, 0.5)}, {1, icing}}));
     }
     atlas::Sphere(cr, x, base - 192, 14, {{255, 200, 200}, {230, 30, 50}, {130, 0, 20}, {50, 6, 10}});
 }
 
 void Teacup(cairo_t* cr, double x, double base) {
     atlas::Ellipse(cr, x, base, 110, 22);
-    FillOutlined(cr, {255, 255, 255});
+    FillOutlined(cr, kWhite);
     cairo_arc(cr, x + 80, base - 60, 30, -M_PI / 2, M_PI / 2);
     cairo_set_line_width(cr, 20);
     SetRgb(cr, kInk);
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 11);
-    SetRgb(cr, {255, 255, 255});
+    SetRgb(cr, kWhite);
     cairo_stroke(cr);
     cairo_move_to(cr, x - 80, base - 110);
     cairo_curve_to(cr, x - 80, base + 10, x + 80, base + 10, x + 80, base - 110);
     cairo_close_path(cr);
-    FillOutlined(cr, Vertical(base - 110, base, {{0, {255, 255, 255}}, {1, {214, 226, 246}}}));
+    FillOutlined(cr, Vertical(base - 110, base, {{0, kWhite}, {1, {214, 226, 246}}}));
     atlas::Ellipse(cr, x, base - 110, 80, 16);
     FillOutlined(cr, {190, 110, 60}, kInk, 4);
     for (double dx : {-40.0, 0.0, 40.0}) Heart(cr, x + dx, base - 60, 13, {240, 90, 130});
@@ -141,7 +143,7 @@ void Teacup(cairo_t* cr, double x, double base) {
         cairo_curve_to(cr, x - 50 + i * 30, base - 170, x - 10 + i * 30, base - 190, x - 30 + i * 30, base - 220);
         cairo_set_line_width(cr, 6);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        SetRgb(cr, {255, 255, 255}, 0.7);
+        SetRgb(cr, kWhite, 0.7);
         cairo_stroke(cr);
     }
 }
@@ -151,7 +153,7 @@ void Teacup(cairo_t* cr, double x, double base) {
 void DrawSweets(cairo_t* cr) {
     Jitter jitter(71);
     // Wallpaper: pink with cream stripes and little hearts, a window of sky.
-    PaintVertical(cr, {0, 0, kWidth, 600}, {{0, {255, 190, 210}}, {1, {255, 214, 226}}});
+    PaintVertical(cr, {0, 0, kWidth, 600}, {{0, {255, 190, 210}}, {1, kPomu}});
     for (double x = 0; x < kWidth; x += 74) {
         cairo_rectangle(cr, x, 0, 26, 600);
         SetRgb(cr, {255, 236, 240});
@@ -176,7 +178,7 @@ void DrawSweets(cairo_t* cr) {
     cairo_set_line_width(cr, 3);
     SetRgb(cr, kInk);
     cairo_stroke(cr);
-    const Rgb flags[] = {{120, 200, 250}, {255, 210, 70}, {140, 220, 140}, {250, 120, 150}};
+    const Rgb flags[] = {{120, 200, 250}, kYellow, {140, 220, 140}, kCheek};
     for (int i = 0; i < 10; ++i) {
         const double t = (i + 0.5) / 10;
         const double fx = -10 + 790 * t, fy = 30 + 150 * t * (1 - t) * 1.9;
@@ -192,23 +194,23 @@ void DrawSweets(cairo_t* cr) {
     for (int row = 0; row < 9; ++row) {
         for (double x = (row % 2) * 34 - 20; x < kWidth + 40; x += 68) {
             atlas::Ellipse(cr, x + jitter.Range(-4, 4), 600 + row * 42, 11 + row * 0.8, 7 + row * 0.5);
-            SetRgb(cr, {255, 255, 255});
+            SetRgb(cr, kWhite);
             cairo_fill(cr);
         }
     }
     for (double x = 0; x < kWidth + 40; x += 60) {
         cairo_arc(cr, x, 580, 30, 0, M_PI);
-        FillOutlined(cr, {255, 250, 250}, kInk, 4);
+        FillOutlined(cr, kPomuLight, kInk, 4);
     }
     Jar(cr, 160, 760, jitter);
     Macarons(cr, 380, 800);
     Cake(cr, 700, 770, 340, 210);
-    Cupcake(cr, 1060, 880, {255, 170, 210});
+    Cupcake(cr, 1060, 880, kSkyPink);
     Teacup(cr, 1060, 640);
     // Cookies scattered in front.
     for (auto [cx, cy] : {std::pair{250.0, 880.0}, std::pair{520.0, 900.0}, std::pair{880.0, 910.0}}) {
         cairo_arc(cr, cx, cy, 42, 0, 2 * M_PI);
-        FillOutlined(cr, Vertical(cy - 42, cy + 42, {{0, {250, 210, 140}}, {1, {210, 150, 80}}}));
+        FillOutlined(cr, Vertical(cy - 42, cy + 42, {{0, kSkyPeach}, {1, {210, 150, 80}}}));
         for (int k = 0; k < 6; ++k) {
             cairo_arc(cr, cx + jitter.Range(-26, 26), cy + jitter.Range(-26, 26), 5.5, 0, 2 * M_PI);
             SetRgb(cr, {100, 56, 30});
@@ -236,7 +238,7 @@ void Fish(cairo_t* cr, double x, double y, double s, Rgb body, Rgb stripe, bool 
     FillOutlined(cr, stripe, kInk, 3.5);
     atlas::Ellipse(cr, 0, 0, s, s * 0.62);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, -s * 0.6, 0, s * 0.6);
-    atlas::AddStop(g, 0, Mix(body, {255, 255, 255}, 0.45));
+    atlas::AddStop(g, 0, Mix(body, kWhite, 0.45));
     atlas::AddStop(g, 1, atlas::Scale(body, 0.8));
     FillOutlined(cr, g, kInk, 3.5);
     cairo_save(cr);
@@ -249,7 +251,7 @@ void Fish(cairo_t* cr, double x, double y, double s, Rgb body, Rgb stripe, bool 
     }
     cairo_restore(cr);
     cairo_arc(cr, -s * 0.55, -s * 0.12, s * 0.14, 0, 2 * M_PI);
-    FillOutlined(cr, {255, 255, 255}, kInk, 2.5);
+    FillOutlined(cr, kWhite, kInk, 2.5);
     cairo_arc(cr, -s * 0.58, -s * 0.12, s * 0.07, 0, 2 * M_PI);
     SetRgb(cr, kInk);
     cairo_fill(cr);
@@ -342,14 +344,14 @@ void DrawAquarium(cairo_t* cr) {
         cairo_line_to(cr, x + 90, 800);
         cairo_close_path(cr);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 800);
-        atlas::AddStop(g, 0, {255, 255, 255}, 0.3);
-        atlas::AddStop(g, 1, {255, 255, 255}, 0);
+        atlas::AddStop(g, 0, kWhite, 0.3);
+        atlas::AddStop(g, 1, kWhite, 0);
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
     }
     // Ripples at the surface.
-    for (int i = 0; i < 5; ++i) Band(cr, 12 + i * 22, 5, 6, 3 + i, i * 0.3, {230, 250, 255}, 0.6);
+    for (int i = 0; i < 5; ++i) Band(cr, 12 + i * 22, 5, 6, 3 + i, i * 0.3, kWing, 0.6);
     // The sandy floor with pebbles.
     cairo_new_path(cr);
     cairo_move_to(cr, -20, 980);
@@ -366,27 +368,27 @@ void DrawAquarium(cairo_t* cr) {
     Seaweed(cr, 130, 900, 300, 1.5, {90, 190, 80});
     Seaweed(cr, 1180, 880, 460, 0.8, {60, 170, 90});
     Seaweed(cr, 1240, 900, 320, 2.2, {110, 200, 90});
-    Coral(cr, 330, 880, 150, {255, 120, 140});
+    Coral(cr, 330, 880, 150, kCheek);
     Coral(cr, 980, 890, 130, {255, 170, 90});
     Chest(cr, 560, 900);
     Jellyfish(cr, 1030, 200, 70);
-    Fish(cr, 260, 260, 60, {255, 150, 40}, {255, 255, 255}, false);
-    Fish(cr, 880, 420, 50, {255, 220, 60}, {60, 120, 220}, true);
-    Fish(cr, 400, 560, 44, {120, 220, 255}, {255, 120, 160}, true);
-    Fish(cr, 1050, 640, 40, {250, 120, 180}, {255, 240, 120}, false);
+    Fish(cr, 260, 260, 60, {255, 150, 40}, kWhite, false);
+    Fish(cr, 880, 420, 50, kYellow, {60, 120, 220}, true);
+    Fish(cr, 400, 560, 44, {120, 220, 255}, kCheek, true);
+    Fish(cr, 1050, 640, 40, {250, 120, 180}, kSun, false);
     Fish(cr, 180, 700, 36, {160, 240, 140}, {60, 130, 90}, false);
     // Pomu in a big bubble, drifting up.
     cairo_arc(cr, 640, 420, 170, 0, 2 * M_PI);
     cairo_pattern_t* b = cairo_pattern_create_radial(590, 360, 20, 640, 420, 170);
-    atlas::AddStop(b, 0, {255, 255, 255}, 0.35);
+    atlas::AddStop(b, 0, kWhite, 0.35);
     atlas::AddStop(b, 0.8, {200, 240, 255}, 0.2);
     atlas::AddStop(b, 1, {240, 252, 255}, 0.75);
-    FillOutlined(cr, b, {230, 250, 255}, 6);
+    FillOutlined(cr, b, kWing, 6);
     atlas::Feet(cr, 640, 510, -3.4, 3.4, 0.4, 0, 10);
     BigPomu(cr, {.cx = 640, .cy = 420, .scale = 10, .look = -1.2, .eyes = atlas::Eyes::Open, .mouthOpen = true,
                  .leafTilt = 0.35});
     atlas::Ellipse(cr, 560, 320, 40, 22);
-    SetRgb(cr, {255, 255, 255}, 0.8);
+    SetRgb(cr, kWhite, 0.8);
     cairo_fill(cr);
 }
 

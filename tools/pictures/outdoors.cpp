@@ -6,6 +6,8 @@
 
 namespace pictures {
 
+using namespace palette;
+
 namespace {
 
 using atlas::Mix;
@@ -25,7 +27,7 @@ void Sun(cairo_t* cr, double x, double y, double r) {
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
     cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, r * 0.1, x, y, r);
     atlas::AddStop(g, 0, {255, 252, 210});
-    atlas::AddStop(g, 0.6, {255, 226, 80});
+    atlas::AddStop(g, 0.6, kStar);
     atlas::AddStop(g, 1, {255, 170, 40});
     FillOutlined(cr, g, {170, 90, 10});
     // A sleepy smile.
@@ -75,9 +77,9 @@ void Butterfly(cairo_t* cr, double x, double y, double s, Rgb wing, double tilt)
         atlas::Ellipse(cr, side * s * 0.55, -s * 0.35, s * 0.55, s * 0.45);
         FillOutlined(cr, wing, kInk, 3);
         atlas::Ellipse(cr, side * s * 0.4, s * 0.35, s * 0.35, s * 0.3);
-        FillOutlined(cr, Mix(wing, {255, 255, 255}, 0.4), kInk, 3);
+        FillOutlined(cr, Mix(wing, kWhite, 0.4), kInk, 3);
         cairo_arc(cr, side * s * 0.6, -s * 0.4, s * 0.16, 0, 2 * M_PI);
-        SetRgb(cr, {255, 255, 255});
+        SetRgb(cr, kWhite);
         cairo_fill(cr);
     }
     atlas::Ellipse(cr, 0, 0, s * 0.12, s * 0.55);
@@ -182,7 +184,7 @@ void Basket(cairo_t* cr, double x, double y) {
     cairo_rotate(cr, -0.6);
     atlas::RoundedRect(cr, -20, -60, 40, 120, 20);
     cairo_restore(cr);
-    FillOutlined(cr, Vertical(y - 90, y + 30, {{0, {250, 210, 130}}, {1, {200, 130, 50}}}));
+    FillOutlined(cr, Vertical(y - 90, y + 30, {{0, kSkyPeach}, {1, {200, 130, 50}}}));
 }
 
 void Sandwich(cairo_t* cr, double x, double y, double s) {
@@ -202,26 +204,26 @@ void Sandwich(cairo_t* cr, double x, double y, double s) {
 
 void DrawPicnic(cairo_t* cr) {
     Jitter jitter(11);
-    PaintVertical(cr, {0, 0, kWidth, 560}, {{0, {110, 180, 250}}, {0.7, {180, 222, 255}}, {1, {226, 244, 255}}});
+    PaintVertical(cr, {0, 0, kWidth, 560}, {{0, {110, 180, 250}}, {0.7, {180, 222, 255}}, {1, kWing}});
     Sun(cr, 1110, 140, 78);
     Cloud(cr, 90, 200, 280);
     Cloud(cr, 520, 120, 220);
     Cloud(cr, 800, 290, 190);
     Hill(cr, 520, 45, 1.3, 0.1, {176, 232, 120}, {110, 190, 80});
     for (auto [x, r] : {std::pair{150.0, 46.0}, std::pair{300.0, 38.0}, std::pair{1010.0, 50.0}, std::pair{1180.0, 40.0}})
-        RoundTree(cr, x, 530 - 45 * std::sin(2 * M_PI * (1.3 * x / kWidth + 0.1)) + 10, r, {80, 180, 70});
+        RoundTree(cr, x, 530 - 45 * std::sin(2 * M_PI * (1.3 * x / kWidth + 0.1)) + 10, r, kLeaf);
     Hill(cr, 640, 30, 0.8, 0.6, {140, 220, 96}, {60, 150, 50});
-    Grass(cr, 580, 980, 1800, jitter, {180, 245, 120}, {50, 130, 40});
+    Grass(cr, 580, 980, 1800, jitter, kLeafLight, {50, 130, 40});
     for (int i = 0; i < 70; ++i) {
         const double x = jitter.Range(0, kWidth), y = jitter.Range(620, 950);
-        const Rgb colours[] = {{255, 255, 255}, {255, 220, 80}, {255, 150, 190}, {190, 150, 255}};
+        const Rgb colours[] = {{255, 255, 255}, {255, 220, 80}, kSole, {190, 150, 255}};
         Flower(cr, x, y, 8 + (y - 600) * 0.04, colours[i % 4]);
     }
     Blanket(cr);
     Basket(cr, 290, 640);
     Sandwich(cr, 560, 840, 90);
     Sandwich(cr, 640, 870, 80);
-    atlas::Sphere(cr, 500, 770, 22, {{255, 190, 180}, {236, 48, 58}, {140, 8, 26}, {52, 8, 12}});
+    atlas::Sphere(cr, 500, 770, 22, {{255, 190, 180}, kRed, {140, 8, 26}, {52, 8, 12}});
     atlas::Sphere(cr, 540, 790, 20, {{255, 250, 190}, {250, 200, 40}, {180, 110, 0}, {60, 30, 6}});
     // A cup of juice.
     cairo_move_to(cr, 960, 720);
@@ -241,7 +243,7 @@ void DrawPicnic(cairo_t* cr) {
                  .leafTilt = 0.2});
     atlas::Feet(cr, 900, 860, -3.7, 3.7, 0, 0, 7);
     BigPomu(cr, {.cx = 900, .cy = 800, .scale = 7, .look = -1.5, .squash = 0.2, .leafTilt = -0.2});
-    Heart(cr, 840, 610, 20, {255, 110, 150});
+    Heart(cr, 840, 610, 20, kCheek);
     Butterfly(cr, 450, 420, 34, {255, 170, 60}, 0.3);
     Butterfly(cr, 1120, 520, 28, {150, 160, 255}, -0.2);
     Butterfly(cr, 120, 640, 26, {255, 120, 200}, 0.1);
@@ -267,7 +269,7 @@ void Lighthouse(cairo_t* cr, double x, double base) {
     cairo_line_to(cr, x + 22, base - 200);
     cairo_line_to(cr, x + 34, base);
     cairo_close_path(cr);
-    FillOutlined(cr, {250, 250, 250});
+    FillOutlined(cr, kPomuLight);
     cairo_save(cr);
     cairo_move_to(cr, x - 34, base);
     cairo_line_to(cr, x - 22, base - 200);
@@ -280,7 +282,7 @@ void Lighthouse(cairo_t* cr, double x, double base) {
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_rectangle(cr, x - 26, base - 240, 52, 40);
-    FillOutlined(cr, {255, 230, 120});
+    FillOutlined(cr, kSun);
     cairo_move_to(cr, x - 34, base - 240);
     cairo_line_to(cr, x, base - 275);
     cairo_line_to(cr, x + 34, base - 240);
@@ -314,7 +316,7 @@ void Umbrella(cairo_t* cr, double x, double y, double r) {
     SetRgb(cr, kInk);
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 7);
-    SetRgb(cr, {250, 250, 250});
+    SetRgb(cr, kPomuLight);
     cairo_stroke(cr);
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -334,7 +336,7 @@ void Umbrella(cairo_t* cr, double x, double y, double r) {
     }
     cairo_restore(cr);
     cairo_arc(cr, x, y - r - 6, 9, 0, 2 * M_PI);
-    FillOutlined(cr, {255, 210, 60}, kInk, 3);
+    FillOutlined(cr, kYellow, kInk, 3);
 }
 
 void SwimRing(cairo_t* cr, double x, double y) {
@@ -342,11 +344,11 @@ void SwimRing(cairo_t* cr, double x, double y) {
     cairo_new_sub_path(cr);
     atlas::Ellipse(cr, x, y - 6, 90, 24);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    FillOutlined(cr, {255, 150, 190});
+    FillOutlined(cr, kSole);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     for (double a : {0.3, 1.3, 2.3, 3.3, 4.3, 5.3}) {
         atlas::Ellipse(cr, x + std::cos(a) * 120, y + std::sin(a) * 36, 18, 14);
-        FillOutlined(cr, {255, 255, 255}, kInk, 3);
+        FillOutlined(cr, kWhite, kInk, 3);
     }
 }
 
@@ -384,11 +386,11 @@ void Sandcastle(cairo_t* cr, double x, double base) {
 
 void DrawSeaside(cairo_t* cr) {
     Jitter jitter(23);
-    PaintVertical(cr, {0, 0, kWidth, 460}, {{0, {90, 170, 250}}, {1, {214, 240, 255}}});
+    PaintVertical(cr, {0, 0, kWidth, 460}, {{0, kSkyBlue}, {1, {214, 240, 255}}});
     Sun(cr, 170, 140, 70);
     Cloud(cr, 420, 160, 240);
     Cloud(cr, 880, 110, 200);
-    Cloud(cr, 1040, 300, 160, {255, 250, 250}, {240, 210, 230});
+    Cloud(cr, 1040, 300, 160, kPomuLight, {240, 210, 230});
     for (auto [x, y, s] : {std::tuple{620.0, 250.0, 26.0}, std::tuple{690.0, 290.0, 20.0}, std::tuple{760.0, 230.0, 16.0}})
         Gull(cr, x, y, s);
     // The sea, brighter towards the shore, with rows of wavelets.
@@ -402,7 +404,7 @@ void DrawSeaside(cairo_t* cr) {
             cairo_curve_to(cr, x + w * 0.3, y - w * 0.3, x + w * 0.7, y - w * 0.3, x + w, y);
             cairo_set_line_width(cr, 2 + row * 0.4);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            SetRgb(cr, {230, 250, 255}, 0.85);
+            SetRgb(cr, kWing, 0.85);
             cairo_stroke(cr);
         }
     }
@@ -416,7 +418,7 @@ void DrawSeaside(cairo_t* cr) {
     FillOutlined(cr, Vertical(680, 960, {{0, {255, 236, 180}}, {1, {236, 190, 120}}}));
     for (int x = -20; x <= kWidth + 20; x += 36) {
         cairo_arc(cr, x, 716 + 40 * std::sin(x / 210.0) + x * 0.05, 20, M_PI, 2 * M_PI);
-        SetRgb(cr, {255, 255, 255}, 0.95);
+        SetRgb(cr, kWhite, 0.95);
         cairo_fill(cr);
     }
     for (int i = 0; i < 900; ++i) {
@@ -484,7 +486,7 @@ void Windmill(cairo_t* cr, double x, double base) {
     }
     cairo_restore(cr);
     cairo_arc(cr, x, base - 200, 12, 0, 2 * M_PI);
-    FillOutlined(cr, {255, 210, 60});
+    FillOutlined(cr, kYellow);
 }
 
 void Tulip(cairo_t* cr, double x, double y, double s, Rgb c) {
@@ -496,7 +498,7 @@ void Tulip(cairo_t* cr, double x, double y, double s, Rgb c) {
     cairo_move_to(cr, x, y + s * 1.9);
     cairo_curve_to(cr, x - s * 0.8, y + s * 1.4, x - s * 0.8, y + s * 0.8, x - s * 0.6, y + s * 0.7);
     cairo_curve_to(cr, x - s * 0.4, y + s * 1.2, x - s * 0.2, y + s * 1.5, x, y + s * 1.9);
-    SetRgb(cr, {80, 170, 60});
+    SetRgb(cr, kLeaf);
     cairo_fill(cr);
     cairo_move_to(cr, x - s * 0.55, y - s * 0.7);
     cairo_line_to(cr, x - s * 0.25, y - s * 0.35);
@@ -507,7 +509,7 @@ void Tulip(cairo_t* cr, double x, double y, double s, Rgb c) {
     cairo_curve_to(cr, x - s * 0.4, y + s * 0.3, x - s * 0.6, y - s * 0.1, x - s * 0.55, y - s * 0.7);
     cairo_close_path(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(x - s * 0.5, 0, x + s * 0.5, 0);
-    atlas::AddStop(g, 0, Mix(c, {255, 255, 255}, 0.45));
+    atlas::AddStop(g, 0, Mix(c, kWhite, 0.45));
     atlas::AddStop(g, 1, atlas::Scale(c, 0.8));
     FillOutlined(cr, g, atlas::Scale(c, 0.35), std::max(1.5, s * 0.14));
 }
@@ -517,13 +519,13 @@ void Tulip(cairo_t* cr, double x, double y, double s, Rgb c) {
 void DrawFlowerField(cairo_t* cr) {
     Jitter jitter(37);
     PaintVertical(cr, {0, 0, kWidth, 420}, {{0, {130, 200, 255}}, {0.75, {255, 226, 236}}, {1, {255, 244, 214}}});
-    Cloud(cr, 140, 150, 220, {255, 255, 255}, {255, 214, 230});
-    Cloud(cr, 900, 110, 260, {255, 255, 255}, {255, 214, 230});
+    Cloud(cr, 140, 150, 220, kWhite, kPomu);
+    Cloud(cr, 900, 110, 260, kWhite, kPomu);
     Hill(cr, 400, 30, 0.9, 0.3, {150, 220, 110}, {110, 190, 80});
     Windmill(cr, 1020, 400);
     // Rows of tulips running to the horizon, each row its own colour.
-    const Rgb rows[] = {{240, 60, 80}, {255, 210, 50}, {255, 140, 190}, {160, 100, 230},
-                        {255, 150, 50}, {255, 250, 250}, {240, 60, 80},  {255, 210, 50},
+    const Rgb rows[] = {{240, 60, 80}, kYellow, kSole, {160, 100, 230},
+                        {255, 150, 50}, kPomuLight, {240, 60, 80},  {255, 210, 50},
                         {255, 140, 190}, {160, 100, 230}, {255, 150, 50}};
     constexpr int kRows = 11;
     const double horizonY = 400, vanishX = 700;
@@ -559,7 +561,7 @@ void DrawFlowerField(cairo_t* cr) {
     atlas::Feet(cr, 640, 930, -3.4, 3.4, 0, 0.6, 10);
     BigPomu(cr, {.cx = 640, .cy = 830, .scale = 10, .look = -0.8, .eyes = atlas::Eyes::Open, .leafTilt = 0.3});
     Tulip(cr, 760, 750, 34, {255, 120, 170});
-    Butterfly(cr, 480, 600, 36, {255, 220, 60}, -0.3);
+    Butterfly(cr, 480, 600, 36, kYellow, -0.3);
     Butterfly(cr, 1100, 620, 30, {120, 200, 255}, 0.25);
     Butterfly(cr, 250, 480, 24, {255, 140, 200}, 0.1);
     Heart(cr, 760, 680, 18, {255, 90, 130});
