@@ -149,19 +149,18 @@ void Basket(cairo_t* cr, double x, double y) {
     cairo_set_line_width(cr, 10);
     SetRgb(cr, {214, 150, 80});
     cairo_stroke(cr);
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x + 180, y);
-    cairo_line_to(cr, x + 160, y + 110);
-    cairo_line_to(cr, x + 20, y + 110);
-    cairo_close_path(cr);
+    auto body = [&] {
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + 180, y);
+        cairo_line_to(cr, x + 160, y + 110);
+        cairo_line_to(cr, x + 20, y + 110);
+        cairo_close_path(cr);
+    };
+    body();
     FillOutlined(cr, Vertical(y, y + 110, {{0, {236, 180, 100}}, {1, {180, 110, 50}}}));
     // Weave.
     cairo_save(cr);
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x + 180, y);
-    cairo_line_to(cr, x + 160, y + 110);
-    cairo_line_to(cr, x + 20, y + 110);
-    cairo_close_path(cr);
+    body();
     cairo_clip(cr);
     for (int row = 0; row < 5; ++row) {
         for (int col = 0; col < 9; ++col) {
