@@ -7,7 +7,8 @@
 //
 // Every picture must make a good puzzle (cell_rule.h) once fitted to
 // 640 x 480. After painting, the generator encodes, decodes and measures
-// the picture as the game would see it, touches up every cell that fails
+// the picture as the game would see it (and as other faithful ways of
+// halving it would), touches up every cell that fails
 // with a dab of its own colour a shade lighter or darker, and repeats until
 // none fails; it fails when a picture cannot be mended. Everything is seeded, so the
 // files come out the same byte for byte.
@@ -112,6 +113,40 @@ std::vector<uint8_t> Shrink(const std::vector<uint8_t>& rgb, int factor) {
             }
         }
     }
+    return out;
+}
+
+// Other faithful ways to halve a picture, which the mending answers too:
+// a tent filter over four pixels each way (a smoothing resampler's), and
+// picking one pixel of each square (a nearest-neighbour one), at either
+// corner.
+std::vector<uint8_t> HalveByTent(const std::vector<uint8_t>& rgb) {
+    const int w = kWidth / 2, h = kHeight / 2;
+    auto at = [&](int x, int y, int c) {
+        x = std::clamp(x, 0, kWidth - 1);
+        y = std::clamp(y, 0, kHeight - 1);
+        return rgb[(static_cast<size_t>(y) * kWidth + x) * 3 + c];
+    };
+    constexpr int kTent[4] = {1, 3, 3, 1};
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int j = 0; j < 4; ++j)
+                    for (int i = 0; i < 4; ++i) sum += kTent[i] * kTent[j] * at(2 * x - 1 + i, 2 * y - 1 + j, c);
+                out[(static_cast<size_t>(y) * w + x) * 3 + c] = static_cast<uint8_t>((sum + 32) / 64);
+            }
+    return out;
+}
+
+std::vector<uint8_t> HalveByPicking(const std::vector<uint8_t>& rgb, int corner) {
+    const int w = kWidth / 2, h = kHeight / 2;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            std::memcpy(&out[(static_cast<size_t>(y) * w + x) * 3],
+                        &rgb[(static_cast<size_t>(2 * y + corner) * kWidth + 2 * x + corner) * 3], 3);
     return out;
 }
 
@@ -237,9 +272,16 @@ bool DrawScene(const pictures::Scene& scene, Drawn& drawn) {
     for (int round = 0; round <= kMaxRounds; ++round) {
         cairo_surface_flush(surface);
         drawn.jpeg = EncodeJpeg(surface);
-        drawn.fitted = Shrink(DecodeJpeg(drawn.jpeg), 2);
+        const std::vector<uint8_t> decoded = DecodeJpeg(drawn.jpeg);
+        drawn.fitted = Shrink(decoded, 2);
         const cell_rule::Measure m = MeasureFitted(drawn.fitted);
-        if (cell_rule::Failures(m).empty() && cell_rule::Failures(m, kAimDeviation, kAimDifference).empty()) {
+        // The game's own fitting with some to spare, the others as the rule stands.
+        std::vector<cell_rule::Failure> failures = cell_rule::Failures(m, kAimDeviation, kAimDifference);
+        for (const std::vector<uint8_t>& other : {HalveByTent(decoded), HalveByPicking(decoded, 0), HalveByPicking(decoded, 1)}) {
+            const std::vector<cell_rule::Failure> more = cell_rule::Failures(MeasureFitted(other));
+            failures.insert(failures.end(), more.begin(), more.end());
+        }
+        if (failures.empty()) {
             passed = true;
             break;
         }
@@ -248,7 +290,7 @@ bool DrawScene(const pictures::Scene& scene, Drawn& drawn) {
             break;
         }
         std::set<std::pair<int, int>> chosen, plain;
-        for (const cell_rule::Failure& f : cell_rule::Failures(m, kAimDeviation, kAimDifference)) {
+        for (const cell_rule::Failure& f : failures) {
             std::pair<int, int> cell{f.cx, f.cy};
             if (f.nx < 0) plain.insert(cell);
             // Of two look-alikes, mend either, by turns, so that no pair
