@@ -85,6 +85,23 @@ TEST_F(FirstStart, TheReplayToolRegistersThePicturesAndTheTitleShowsOne) {
     EXPECT_GT(best, 0.75);
 }
 
+// 全削除 leaves an empty list, and an empty list is no first start: the
+// game started again after it registers nothing.
+TEST_F(FirstStart, ARestartAfterClearAllRegistersNothing) {
+    auto play = [&](const std::string& text) {
+        app::ReplayScript script;
+        std::string error;
+        ASSERT_TRUE(app::ParseReplayScript(text, script, error)) << error;
+        fs::create_directories(dir.Path("shots"));
+        ASSERT_EQ(app::RunReplay(script, dir.Path("shots"), error), 0) << error;
+    };
+    play("seed 2\n0 move 600 470\n500 key Ctrl+L\n4000 answer ok\n4100 click 420 448\nuntil 5000\n");
+    ASSERT_TRUE(fs::exists(files::kPathListFile));
+    EXPECT_EQ(fs::file_size(files::kPathListFile), 0u) << "cleared";
+    play("seed 3\n0 move 600 470\nuntil 1000\n");
+    EXPECT_EQ(fs::file_size(files::kPathListFile), 0u) << "still clear after the restart";
+}
+
 TEST_F(FirstStart, LetsPanelThenStartLeadsToAGame) {
     HeadlessGame g;
     g.game.files.shippedPictures = dir.Path("pictures");
