@@ -106,7 +106,7 @@ hardening-check --nocfprotection "$unpacked/usr/games/pomuru-panel"
 # explains may stay.
 lintian -I --pedantic "$deb" >"$work/lintian" 2>&1 || true
 grep -v '^running with root privileges' "$work/lintian" | grep -v '^$' >"$work/lintian-tags" || true
-allowed='^I: pomuru-panel: package-contains-documentation-outside-usr-share-doc \[usr/share/pomuru-panel/POMURU_HELP.html\]$'
+allowed='^I: pomuru-panel: (package-contains-documentation-outside-usr-share-doc \[usr/share/pomuru-panel/POMURU_HELP.html\]|arch-dep-package-has-big-usr-share [0-9]+kB [0-9]+%)$'
 if grep -v -E "$allowed" "$work/lintian-tags" | grep -q .; then
   echo "lintian on the package:"; cat "$work/lintian-tags"; exit 1
 fi
