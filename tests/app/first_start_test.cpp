@@ -14,14 +14,14 @@
 #include "app/replay.h"
 #include "files/path_list.h"
 #include "gfx/image.h"
-#include "support/game_dir.h"
+#include "support/scratch_dir.h"
 #include "support/headless_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using shared::SceneId;
-using testing_support::GameDir;
+using testing_support::ScratchDir;
 using testing_support::HeadlessGame;
 
 const fs::path kShipped = fs::path(POMURU_SOURCE_DIR) / "assets" / "pictures";
@@ -37,18 +37,18 @@ std::vector<std::string> ListedPaths() {
 
 // What a drop of the game folder's pictures/ would write: every shipped
 // picture by its absolute path, in the order of the names.
-std::vector<std::string> ShippedPaths(const GameDir& dir) {
+std::vector<std::string> ShippedPaths(const ScratchDir& dir) {
     std::vector<std::string> paths;
     for (const fs::directory_entry& e : fs::directory_iterator(kShipped))
-        paths.push_back((dir.root() / "pictures" / e.path().filename()).string());
+        paths.push_back((dir.path() / "pictures" / e.path().filename()).string());
     std::sort(paths.begin(), paths.end());
     return paths;
 }
 
 // A fresh game folder with the game's pictures/ in it, and no file/.
 struct FirstStart : ::testing::Test {
-    FirstStart() { fs::create_directory_symlink(kShipped, dir.root() / "pictures"); }
-    GameDir dir;
+    FirstStart() { fs::create_directory_symlink(kShipped, dir.path() / "pictures"); }
+    ScratchDir dir{ScratchDir::kSound};
 };
 
 TEST_F(FirstStart, TheReplayToolRegistersThePicturesAndTheTitleShowsOne) {

@@ -123,7 +123,7 @@ TEST(ReplayScript, DialogMenuAndPopupLines) {
 }
 
 TEST(Replay, ExitInTheStartupDialogEndsAtOnceWithZero) {
-    testing_support::GameDir game;  // the game's files go to a folder of its own
+    testing_support::ScratchDir game{testing_support::ScratchDir::kSound};  // the game's files go to a folder of its own
     app::ReplayScript s;
     std::string error;
     ASSERT_TRUE(app::ParseReplayScript("dialog exit\n0 shot never\n", s, error));
@@ -133,7 +133,7 @@ TEST(Replay, ExitInTheStartupDialogEndsAtOnceWithZero) {
 }
 
 TEST(Replay, WritesTheShotAsPng) {
-    testing_support::GameDir game;
+    testing_support::ScratchDir game{testing_support::ScratchDir::kSound};
     // Its own folder: other test runs may be writing shots at the same time.
     std::string pattern = (std::filesystem::temp_directory_path() / "pomuru-replay-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
