@@ -75,6 +75,8 @@ Gesture PressHighlighted(std::span<const shared::Rect> buttons, Point pointer) {
     return {};
 }
 
+Point PointerOf(const Game& game) { return game.input.PointerPos; }
+
 void QueueKey(Input& input, const platform::KeyEvent& key) {
     std::deque<platform::KeyEvent>& waiting = input.keys.waiting;
     // A repeat behind keys not yet played would only make them lag.

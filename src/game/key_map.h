@@ -63,6 +63,23 @@ Gesture MoveHighlight(std::span<const shared::Rect> buttons, shared::Point point
 // Presses the button under the pointer, if any.
 Gesture PressHighlighted(std::span<const shared::Rect> buttons, shared::Point pointer);
 
+// Where the player sees the pointer: the keys' own, else the mouse's.
+shared::Point PointerOf(const Game& game);
+
+// The keys of a menu whose buttons are listed in screen order.
+template <const auto& buttons>
+Gesture MenuDown(const Game& game) {
+    return MoveHighlight(buttons, PointerOf(game), +1);
+}
+template <const auto& buttons>
+Gesture MenuUp(const Game& game) {
+    return MoveHighlight(buttons, PointerOf(game), -1);
+}
+template <const auto& buttons>
+Gesture MenuPress(const Game& game) {
+    return PressHighlighted(buttons, PointerOf(game));
+}
+
 // A key event between frames: held for the next frame that can take it.
 void QueueKey(Input& input, const platform::KeyEvent& key);
 // At the start of a frame, after the mouse has been read: plays the next

@@ -52,21 +52,11 @@ constexpr Rect kMarkOff{480, 416, 512, 448};
 constexpr std::array<Rect, 5> kButtonsDownTheScreen = {kRows[0].hit, kRows[1].hit, kRows[2].hit, kRows[3].hit,
                                                        kBackHit};
 
-game::Gesture HighlightDown(const game::Game& game) {
-    return game::MoveHighlight(kButtonsDownTheScreen, game.input.PointerPos, +1);
-}
-game::Gesture HighlightUp(const game::Game& game) {
-    return game::MoveHighlight(kButtonsDownTheScreen, game.input.PointerPos, -1);
-}
-game::Gesture PressHighlighted(const game::Game& game) {
-    return game::PressHighlighted(kButtonsDownTheScreen, game.input.PointerPos);
-}
-
 constexpr game::KeyBinding kOptionKeys[] = {
-    {.key = "Down", .gesture = HighlightDown, .repeats = true},
-    {.key = "Up", .gesture = HighlightUp, .repeats = true},
-    {.key = "Return", .gesture = PressHighlighted},
-    {.key = "space", .gesture = PressHighlighted},
+    {.key = "Down", .gesture = game::MenuDown<kButtonsDownTheScreen>, .repeats = true},
+    {.key = "Up", .gesture = game::MenuUp<kButtonsDownTheScreen>, .repeats = true},
+    {.key = "Return", .gesture = game::MenuPress<kButtonsDownTheScreen>},
+    {.key = "space", .gesture = game::MenuPress<kButtonsDownTheScreen>},
     {.key = "BackSpace", .at = game::Centre(kBackHit)},
 };
 

@@ -43,21 +43,11 @@ constexpr Rect kTable{0, 0, 520, 480};
 // The buttons in screen order, top to bottom.
 constexpr std::array<Rect, 4> kButtonsDownTheScreen = {kClearAll.hit, kPrevious.hit, kNext.hit, kBack.hit};
 
-game::Gesture HighlightDown(const game::Game& game) {
-    return game::MoveHighlight(kButtonsDownTheScreen, game.input.PointerPos, +1);
-}
-game::Gesture HighlightUp(const game::Game& game) {
-    return game::MoveHighlight(kButtonsDownTheScreen, game.input.PointerPos, -1);
-}
-game::Gesture PressHighlighted(const game::Game& game) {
-    return game::PressHighlighted(kButtonsDownTheScreen, game.input.PointerPos);
-}
-
 constexpr game::KeyBinding kScoreKeys[] = {
-    {.key = "Down", .gesture = HighlightDown, .repeats = true},
-    {.key = "Up", .gesture = HighlightUp, .repeats = true},
-    {.key = "Return", .gesture = PressHighlighted},
-    {.key = "space", .gesture = PressHighlighted},
+    {.key = "Down", .gesture = game::MenuDown<kButtonsDownTheScreen>, .repeats = true},
+    {.key = "Up", .gesture = game::MenuUp<kButtonsDownTheScreen>, .repeats = true},
+    {.key = "Return", .gesture = game::MenuPress<kButtonsDownTheScreen>},
+    {.key = "space", .gesture = game::MenuPress<kButtonsDownTheScreen>},
     {.key = "Left", .at = game::Centre(kPrevious.hit)},
     {.key = "Right", .at = game::Centre(kNext.hit)},
     {.key = "BackSpace", .at = game::Centre(kBack.hit)},

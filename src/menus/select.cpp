@@ -67,21 +67,11 @@ const std::array<MenuItem, 5> kItems = {{
 const std::array<Rect, kItems.size()> kItemsDownTheScreen = {
     kItems[0].hit, kItems[1].hit, kItems[2].hit, kItems[3].hit, kItems[4].hit};
 
-game::Gesture HighlightDown(const game::Game& game) {
-    return game::MoveHighlight(kItemsDownTheScreen, game.input.PointerPos, +1);
-}
-game::Gesture HighlightUp(const game::Game& game) {
-    return game::MoveHighlight(kItemsDownTheScreen, game.input.PointerPos, -1);
-}
-game::Gesture PressHighlighted(const game::Game& game) {
-    return game::PressHighlighted(kItemsDownTheScreen, game.input.PointerPos);
-}
-
 constexpr game::KeyBinding kSelectKeys[] = {
-    {.key = "Down", .gesture = HighlightDown, .repeats = true},
-    {.key = "Up", .gesture = HighlightUp, .repeats = true},
-    {.key = "Return", .gesture = PressHighlighted},
-    {.key = "space", .gesture = PressHighlighted},
+    {.key = "Down", .gesture = game::MenuDown<kItemsDownTheScreen>, .repeats = true},
+    {.key = "Up", .gesture = game::MenuUp<kItemsDownTheScreen>, .repeats = true},
+    {.key = "Return", .gesture = game::MenuPress<kItemsDownTheScreen>},
+    {.key = "space", .gesture = game::MenuPress<kItemsDownTheScreen>},
 };
 
 void WashMenuPanel(game::Game& game) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/replay.h"
+#include "game/game.h"
 #include "files/drop_fixtures.h"
 #include "support/scratch_dir.h"
 
@@ -239,3 +240,28 @@ TEST(Replay, ChooseLinesAnswerTheChooserThePlayerOpens) {
 }
 
 }  // namespace
+
+// A stick line holds the left stick until the next: held past its dead zone
+// it steps the set-up's across count at once, after 400 ms and then every
+// 120 ms, and within the dead zone it does nothing.
+TEST(Replay, StickLinesHoldTheLeftStickUntilTheNext) {
+    testing_support::ScratchDir dir{testing_support::ScratchDir::kSound};
+    app::ReplayScript s;
+    std::string error;
+    ASSERT_TRUE(app::ParseReplayScript("dialog ok -effects\n"
+                                       "500 key Return\n700 key Down\n800 key Return\n"
+                                       "1500 stick 20000 -3000\n2500 stick 0 0\n"
+                                       "2600 stick 8000 -8000\nuntil 3500\n",
+                                       s, error))
+        << error;
+    int across = -1;
+    EXPECT_EQ(app::RunReplay(s, dir.Path("shots"), error,
+                             [&](const game::Game& game, uint32_t) {
+                                 if (game.shell.CurrentScene == shared::SceneId::GameSelect)
+                                     across = (game.play.gameSelect.PieceCounts & 0x0F) + 3;
+                             }),
+              0)
+        << error;
+    // The press and the repeats at 400, 520, 640, 760 and 880 ms.
+    EXPECT_EQ(across, 3 + 6);
+}

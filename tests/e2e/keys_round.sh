@@ -30,12 +30,7 @@ truncate -s 260 file/PathList.ini
 POMURU_SCENE_LOG=1 "$build/pomuru-panel" >"$work/log" 2>&1 &
 game=$!
 answer_startup_dialog
-# A window that goes while xdotool looks at it (the settings dialog)
-# fails the search; look again.
-for _ in 1 2 3 4 5; do
-  wid="$(xdotool search --all --sync --onlyvisible --limit 1 --pid "$game" --name '^ぽむるパネル$' 2>/dev/null)" && break
-  sleep 0.2
-done
+wid="$(find_window --all --onlyvisible --limit 1 --pid "$game" --name '^ぽむるパネル$')"
 measure_game_area
 # The mouse rests off the board for the whole test; the keys move the
 # game's pointer from here on.

@@ -1,6 +1,6 @@
-// The options and the score list by keys: the highlight walks their buttons
-// down the screen, Return presses, BackSpace goes back; Left and Right turn
-// the score pages.
+// The title, the options and the score list by keys: the highlight walks
+// the buttons down the screen, Return presses, BackSpace goes back; Left and
+// Right turn the score pages.
 #include <gtest/gtest.h>
 
 #include "support/scratch_dir.h"
@@ -80,6 +80,34 @@ TEST_F(MenuKeys, ScoresTurnByLeftAndRightAndStopAtTheEnds) {
     ASSERT_EQ(g.fe.Messages().size(), 1u) << "clear all asks first";
     Key("BackSpace");
     EXPECT_EQ(g.game.shell.CurrentScene, SceneId::Select);
+}
+
+// The title leaves on Return, space or a pad's A or Start as on a held
+// button, with its call; a repeat of a key held from before does not.
+TEST_F(MenuKeys, TheTitleGoesOnByReturnSpaceOrThePad) {
+    const struct {
+        const char* key;
+        const char* pad;
+    } cases[] = {{"Return", nullptr}, {"space", nullptr}, {nullptr, "a"}, {nullptr, "start"}};
+    Enter(SceneId::Start);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key ? c.key : c.pad);
+        g.game.shell.CurrentScene = SceneId::Start;
+        g.Frame();
+        ASSERT_EQ(g.game.scenes.EnteredScene, SceneId::Start);
+        Key("Return", true);
+        EXPECT_EQ(g.game.shell.CurrentScene, SceneId::Start) << "not on a repeat";
+        if (c.key) {
+            g.fe.PressKey(c.key);
+        } else {
+            ASSERT_TRUE(g.fe.PadButton(c.pad, true));
+        }
+        g.Frame();
+        EXPECT_EQ(g.game.shell.CurrentScene, SceneId::Select);
+        EXPECT_TRUE(testing_support::SlotPlays(g.game.sound, g.game.sound.EffectSlot1, "Sound/ikuze.wav"));
+        if (c.pad) g.fe.PadButton(c.pad, false);
+        g.Frame();
+    }
 }
 
 }  // namespace

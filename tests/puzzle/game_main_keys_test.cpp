@@ -162,4 +162,20 @@ TEST(PlayKeys, TheButtonsKeysAndTheirPadButtons) {
     }
 }
 
+// The clear screen goes on to the set-up on Return or space, as on its
+// click; a repeat of a key held from the play does not.
+TEST(PlayKeys, TheClearScreenGoesOnByReturnOrSpaceButNotByARepeat) {
+    PlayGame p;
+    p.StartGame(3, 3);
+    PlayUntilPlaying(p);
+    Key(p, "S");
+    ASSERT_TRUE(p.RunUntil([&] { return p.g.game.scenes.EnteredScene == SceneId::GameClear; }));
+    p.Frame();
+    Key(p, "Return", true);
+    Key(p, "space", true);
+    EXPECT_EQ(p.g.game.shell.CurrentScene, SceneId::GameClear);
+    Key(p, "space");
+    EXPECT_EQ(p.g.game.shell.CurrentScene, SceneId::GameSelect);
+}
+
 }  // namespace

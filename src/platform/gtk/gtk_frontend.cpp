@@ -315,6 +315,11 @@ bool GtkFrontEnd::CreateMainWindow(const std::string& title, const Menu& menu, s
 
 void GtkFrontEnd::ShowMainWindow() {
     if (!window_) return;
+    // Buttons pressed while the settings dialog was up were for the dialog.
+    if (pads_) {
+        std::vector<KeyEvent> stale;
+        pads_->Poll(NowMs(), stale, false);
+    }
     gtk_widget_show_all(window_);
     ShowSystemCursor(!cursorHidden_);
 }
