@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit, scene, fuzz-corpus and
 # end-to-end (under Xvfb with openbox), then the unit tests once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors here;
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the desktop game under
+# them through two end-to-end runs. Warnings are errors here;
 # the game and its tests are also built (not run) with the flags Debian
 # builds packages with.
 set -euo pipefail
@@ -41,3 +42,11 @@ cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPOMUR
 ninja -C "$here/build-asan" pomuru_tests pomuru_model_tests leak_probe $(cd "$here/build-asan" && ninja -t targets all | grep -o '^[a-z_]*_fuzz_replay' | sort -u)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$here/tests/lsan.supp":print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$here/build-asan" && ctest --output-on-failure -j "$jobs" -L unit)
+# The desktop game itself under the sanitizers: a player's first round, and
+# a minute of random input, each ending with a clean exit. Full stacks and
+# GLib's objects from plain malloc, as the leak probe takes them, so that a
+# suppression names a library's own function and no leak hides in a stack
+# cut short or a slice magazine.
+ninja -C "$here/build-asan" pomuru-panel pomuru-drag-source
+(cd "$here/build-asan" && G_SLICE=always-malloc ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" \
+  ctest --output-on-failure -L e2e -R '^e2e_(register_and_play|random_input)$')

@@ -1,6 +1,7 @@
 #include "files/score_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -151,8 +152,9 @@ void FreeScoreStore(ScoreStore& store) {
     store.ScorePageNames.reset();
 }
 
-void DeleteScoreFile(ScoreStore& store) {
-    std::remove(kScoreFilePath);
+void DeleteScoreFile(ScoreStore& store, shared::Trace& trace) {
+    if (std::remove(kScoreFilePath) != 0 && errno != ENOENT)
+        shared::DiagnosticTrace(trace, std::string("DeleteScoreFile: ") + kScoreFilePath + ": " + std::strerror(errno));
     LoadScorePage(store, store.ScorePage);
 }
 

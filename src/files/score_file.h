@@ -59,8 +59,9 @@ bool InitScoreStore(ScoreStore& store);
 // file cannot be read.
 bool LoadScorePage(ScoreStore& store, int page);
 void FreeScoreStore(ScoreStore& store);
-// Removes the file and reads the current page again, which is then empty.
-void DeleteScoreFile(ScoreStore& store);
+// Removes the file (a failure traced with its cause) and reads the current
+// page again, which is then empty.
+void DeleteScoreFile(ScoreStore& store, shared::Trace& trace);
 
 // Line 0 to 13 of the loaded page: 0 and "" without buffers.
 uint16_t ScorePageTime(const ScoreStore& store, int line);

@@ -198,7 +198,7 @@ SceneId ScoreTick(game::Game& game) {
     if (onClearAll && click) {
         pageClick();
         if (scene::AskOkCancel(game, "スコアを初期化します。よろしいですか？", "スコアの初期化")) {
-            files::DeleteScoreFile(score);
+            files::DeleteScoreFile(score, game.trace);
         }
     }
     if (!hovered) scene::ArmHoverTick(game);

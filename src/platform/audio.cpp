@@ -284,6 +284,13 @@ void SDLCALL CountFrames(void* udata, Uint8*, int len) {
     auto* state = static_cast<AudioDevice::State*>(udata);
     state->mixedFrames.fetch_add(static_cast<uint64_t>(len) / (2 * kOutputChannels), std::memory_order_relaxed);
 }
+// The audio subsystem goes, and SDL with it once nothing else of it is in
+// use: SDL_Quit frees what SDL keeps for the process (its hints among
+// them), which would otherwise outlive the game.
+void QuitAudio() {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
 }  // namespace
 
 AudioDevice::AudioDevice(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -293,13 +300,14 @@ std::shared_ptr<AudioDevice> AudioDevice::Open(std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         return nullptr;
     }
     // No format changes allowed: SDL converts for the hardware, and clips
     // and the synthesiser always see 44100 Hz 16-bit stereo.
     if (Mix_OpenAudioDevice(kOutputRate, AUDIO_S16LSB, kOutputChannels, kBufferFrames, nullptr, 0) != 0) {
         error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitAudio();
         return nullptr;
     }
     int rate = 0, channels = 0;
@@ -307,7 +315,7 @@ std::shared_ptr<AudioDevice> AudioDevice::Open(std::string& error) {
     if (Mix_QuerySpec(&rate, &format, &channels) != 1) {
         error = "the audio device is already open";
         Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitAudio();
         return nullptr;
     }
     auto state = std::make_unique<State>();
@@ -327,7 +335,7 @@ AudioDevice::~AudioDevice() {
     state_->playingOn.clear();
     Mix_CloseAudio();
     Mix_SetPostMix(nullptr, nullptr);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    QuitAudio();
 }
 
 uint64_t AudioDevice::MixedFrames() const { return state_->mixedFrames.load(std::memory_order_relaxed); }

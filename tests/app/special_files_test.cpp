@@ -6,13 +6,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "files/path_list.h"
 #include "files/score_file.h"
 #include "support/headless_game.h"
+#include "support/scoped_env.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -43,7 +45,7 @@ void LayOutAssetsWithFifos(const std::vector<std::string>& fifos) {
 
 TEST(SpecialFiles, AFifoInPlaceOfAClipOrTheTuneLeavesTheGameRunningSilently) {
     // The clip path runs only with a device to load clips for.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     testing_support::ScratchDir dir;
     LayOutAssetsWithFifos({"Sound/ti.wav", "MIDI/bgm.mid"});
     testing_support::HeadlessGame g;

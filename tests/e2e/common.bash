@@ -118,3 +118,17 @@ follows() {
   done
   return 1
 }
+
+# Closes the game's window ($wid) as a player does and answers OK: the game
+# ($1) must end with status 0 and, in a sanitizer build, leave no report in
+# its log ($2).
+quit_cleanly() {
+  local status=0
+  xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4 || xdotool windowclose "$wid" || true
+  answer_quit_question "$1" || status=$?
+  if grep -q 'Sanitizer' "$2"; then
+    echo "sanitizer report at exit:"; grep -A40 'Sanitizer' "$2" | head -80
+    return 1
+  fi
+  return "$status"
+}

@@ -133,4 +133,7 @@ wait_for red_on_board 80
 sleep 2
 red_on_board || { echo "the board went away"; exit 1; }
 
+step "closing the window ends the game cleanly"
+quit_cleanly "$game" "$work/log"
+game=""
 echo "ok"

@@ -1,18 +1,15 @@
 #include "files/registration.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <set>
 
 #include "files/drop_fixtures.h"
 #include "platform/drop_uri.h"
+#include "support/bound_socket.h"
 #include "support/scratch_dir.h"
 #include "support/headless_game.h"
 #include "support/unprivileged.h"
@@ -20,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::BoundSocket;
 using drop_fixtures::Records;
 using drop_fixtures::Touch;
 using drop_fixtures::WriteJpeg;
@@ -209,25 +207,6 @@ TEST_F(DropFixture, NothingIsRegisteredWhenTheFolderCannotBeMade) {
     EXPECT_TRUE(shared::TraceContains(g.game.trace, "ディレクトリの作成に失敗しました。"));
     EXPECT_TRUE(g.fe.AcceptingDrops());
 }
-
-// A Unix socket bound at path for the fixture's lifetime.
-class BoundSocket {
-public:
-    explicit BoundSocket(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        bound_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~BoundSocket() { ::close(fd_); }
-    BoundSocket(const BoundSocket&) = delete;
-    BoundSocket& operator=(const BoundSocket&) = delete;
-    bool bound() const { return bound_; }
-
-private:
-    int fd_;
-    bool bound_ = false;
-};
 
 // Pipes, sockets and devices named like pictures, and links to them, are
 // never registered, dropped on their own or found in a dropped folder: a

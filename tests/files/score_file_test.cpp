@@ -9,6 +9,7 @@
 
 #include "support/headless_game.h"
 #include "support/scratch_dir.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -219,12 +220,31 @@ TEST_F(ScoreFile, SomethingElseInTheFilesPlaceIsLeftAlone) {
     EXPECT_TRUE(shared::TraceContains(trace, "ファイルオープンに失敗しました。"));
 }
 
+// A folder that keeps its files (no write permission, binding as user
+// 65534 under root) keeps the scores, and the clear says why.
+TEST_F(ScoreFile, AClearThatCannotRemoveTheFileSaysWhy) {
+    ASSERT_TRUE(Clear(3, 3, 0x42));
+    namespace fs = std::filesystem;
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions("file", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const testing_support::ChildReport child = testing_support::RunUnprivileged([&](int out) {
+        files::DeleteScoreFile(store, trace);
+        testing_support::ReportLines(out, trace.lines);
+        return 0;
+    });
+    EXPECT_EQ(child.exitCode, 0);
+    EXPECT_EQ(child.output, "DeleteScoreFile: file/score.ini: Permission denied\n");
+    EXPECT_EQ(ReadBytes(kScore).size(), kScoreFileSize);
+}
+
 TEST_F(ScoreFile, NoFileGivesAnEmptyPage) {
     ASSERT_TRUE(Clear(3, 3, 0x42));
     ASSERT_TRUE(files::LoadScorePage(store, 0));
     ASSERT_EQ(files::ScorePageTime(store, 0), 0x42);
-    files::DeleteScoreFile(store);
+    files::DeleteScoreFile(store, trace);
     EXPECT_FALSE(std::filesystem::exists(kScore));
+    EXPECT_TRUE(trace.lines.empty());
     for (int line = 0; line < 14; ++line) {
         EXPECT_EQ(files::ScorePageTime(store, line), 0);
         EXPECT_EQ(files::ScorePageName(store, line), "");
