@@ -26,14 +26,14 @@ expected=(
 )
 for clip in "$source"/assets/Sound/*.wav; do expected+=("share/pomuru-panel/Sound/$(basename "$clip")"); done
 for picture in "$source"/assets/pictures/*.jpg; do expected+=("share/pomuru-panel/pictures/$(basename "$picture")"); done
-for size in 16 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
+for size in 16 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 expected+=("share/icons/hicolor/scalable/apps/$id.svg")
 while IFS= read -r -d '' page; do expected+=("share/pomuru-panel/${page#"$source/assets/"}"); done \
   < <(find "$source/assets" -path '*/help/*' -type f -print0)
 for f in "${expected[@]}"; do
   [[ -f "$prefix/$f" ]] || { echo "missing from the install: $f"; exit 1; }
 done
-for size in 16 32 48 64 128 256; do
+for size in 16 24 32 48 64 128 256; do
   identify -format '%w %h\n' "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -qx "$size $size" \
     || { echo "icon $size is not $size pixels"; exit 1; }
 done

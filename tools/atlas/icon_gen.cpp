@@ -1,5 +1,7 @@
 // Draws the game's icon: a little board of picture panels, the bottom-right
-// one missing and its neighbour half slid in, on a warm rounded tile.
+// one missing and its neighbour half slid in, on a warm rounded tile; at the
+// small sizes of menus and panels, where that board turns to mud, Pomu's
+// face alone, drawn for each size with a strong outline.
 //
 //   icon-gen --png-dir DIR --svg FILE --cpp FILE
 //
@@ -18,7 +20,7 @@ namespace {
 
 using atlas::Rgb;
 
-constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // The picture on the panels, in the icon's 256-unit space: an evening sky,
 // a sun and a green hill, so that panels out of place show at a glance.
@@ -98,10 +100,87 @@ void DrawIcon(cairo_t* cr, double size) {
     cairo_restore(cr);
 }
 
+// Pomu's face for one small size, in pixels of that size: the figures are
+// set by hand for each, so the outline stays a whole pixel or more and the
+// eyes stay two clear dark marks.
+struct FaceSize {
+    int size;
+    double cx, cy, rx, ry;  // the round body
+    double outline;
+    double eyeDx, eyeY, eyeRx, eyeRy;
+    double cheekRx, cheekRy;
+    double leaf;            // scale of the leaf on top
+    bool mouth;
+};
+
+constexpr FaceSize kFaces[] = {
+    {16, 8.0, 9.0, 6.9, 6.1, 1.5, 2.5, 8.6, 0.9, 1.35, 1.3, 0.8, 0.62, false},
+    {24, 12.0, 13.4, 10.4, 9.3, 1.9, 3.8, 12.8, 1.3, 1.95, 1.9, 1.1, 0.95, true},
+    {32, 16.0, 17.8, 13.9, 12.5, 2.3, 5.0, 17.0, 1.65, 2.5, 2.5, 1.45, 1.25, true},
+};
+
+void DrawFace(cairo_t* cr, const FaceSize& f) {
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // The leaf, leaning right from the top of the head.
+    cairo_save(cr);
+    cairo_translate(cr, f.cx + 0.3 * f.leaf, f.cy - f.ry + 0.6 * f.leaf);
+    cairo_scale(cr, f.leaf, f.leaf);
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, 0, -2, 0.5, -3, 1.5, -4);
+    cairo_curve_to(cr, 3, -6.5, 6.5, -6.5, 7.5, -5.5);
+    cairo_curve_to(cr, 6.5, -3, 4, -2, 1.2, -2.6);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    cairo_set_line_width(cr, f.outline * 0.9);
+    atlas::SetRgb(cr, palette::kLeafInk);
+    cairo_stroke_preserve(cr);
+    atlas::SetRgb(cr, palette::kLeaf);
+    cairo_fill(cr);
+
+    // The body, outlined.
+    atlas::Ellipse(cr, f.cx, f.cy, f.rx, f.ry);
+    cairo_set_line_width(cr, 2 * f.outline);
+    atlas::SetRgb(cr, palette::kPomuEye);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(f.cx - f.rx * 0.35, f.cy - f.ry * 0.45, f.rx * 0.1, f.cx, f.cy,
+                                                     f.rx * 1.1);
+    atlas::AddStop(g, 0, palette::kPomuLight);
+    atlas::AddStop(g, 0.55, palette::kPomu);
+    atlas::AddStop(g, 1, palette::kPomuDeep);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+
+    for (double side : {-1.0, 1.0}) {
+        const double x = f.cx + side * f.eyeDx;
+        atlas::Ellipse(cr, x + side * f.eyeRx * 0.9, f.eyeY + f.eyeRy * 1.35, f.cheekRx, f.cheekRy);
+        atlas::SetRgb(cr, palette::kCheek, 0.85);
+        cairo_fill(cr);
+        atlas::Ellipse(cr, x, f.eyeY, f.eyeRx, f.eyeRy);
+        atlas::SetRgb(cr, palette::kPomuEye);
+        cairo_fill(cr);
+    }
+    if (f.mouth) {
+        const double w = f.eyeDx * 0.42, y = f.eyeY + f.eyeRy * 1.3;
+        cairo_move_to(cr, f.cx - w, y);
+        cairo_curve_to(cr, f.cx - w * 0.5, y + w * 0.8, f.cx + w * 0.5, y + w * 0.8, f.cx + w, y);
+        cairo_set_line_width(cr, f.outline * 0.55);
+        atlas::SetRgb(cr, palette::kMouthLine);
+        cairo_stroke(cr);
+    }
+}
+
 cairo_surface_t* IconSurface(int size) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(s);
-    DrawIcon(cr, size);
+    bool face = false;
+    for (const FaceSize& f : kFaces) {
+        if (f.size != size) continue;
+        DrawFace(cr, f);
+        face = true;
+    }
+    if (!face) DrawIcon(cr, size);
     cairo_destroy(cr);
     return s;
 }
