@@ -38,21 +38,20 @@ double OutsideRounded(double x, double y, double l, double t, double r, double b
 }
 
 // ---------------------------------------------------------------------------
-// Thin border round the board: a raised blue-silver bezel.
+// Thin border round the board: a raised pearl bezel, rounded across.
 
 Sample BezelAt(double d, double nx, double ny) {
     constexpr double kWidth = 10.5;
     if (d <= 0 || d > kWidth) return {{0, 0, 0}, 0};
-    if (d < 1.1) return {palette::kRimCool, 1};
-    if (d > kWidth - 1.3) return {palette::kRimCool, 1};
+    if (d < 1.2) return {palette::kInk, 1};
+    if (d > kWidth - 1.4) return {palette::kInk, 1};
     // Lit from the top left: faces that look up or left are brighter.
     const double lit = std::clamp(0.5 - 0.45 * (nx * 0.55 + ny * 0.85), 0.0, 1.0);
-    const double t = (d - 1.1) / (kWidth - 2.4);                 // across the band
+    const double t = (d - 1.2) / (kWidth - 2.6);                 // across the band
     const double roll = std::sin(std::clamp(t, 0.0, 1.0) * M_PI);  // rounded profile
-    const Rgb dark{76, 88, 128}, mid{150, 166, 204}, light{236, 242, 255};
-    Rgb c = Mix(dark, mid, roll);
-    c = Mix(c, light, std::clamp(roll * lit * 1.1 - 0.05, 0.0, 1.0));
-    if (t < 0.18) c = Mix(c, Rgb{40, 44, 78}, 0.5);  // shadow at the board's edge
+    Rgb c = Mix(palette::kPearlDark, palette::kPearl, roll);
+    c = Mix(c, palette::kPearlLight, std::clamp(roll * lit * 1.2 - 0.05, 0.0, 1.0));
+    if (t < 0.15) c = Mix(c, palette::kPearlDark, 0.5);  // shadow at the board's edge
     return {c, 1};
 }
 
@@ -111,33 +110,38 @@ Track TrackAt(double x, double y) {
     return {1e9, 0, true};
 }
 
-// Style 0: a thin silver line with a diamond at each corner and a bead at
+// Style 0: a thin silver line with a twinkle at each corner and a bead at
 // each bar end.
 void SilverLine(cairo_t* cr) {
-    auto diamond = [&](double cx, double cy, double r) {
+    auto twinkle = [&](double cx, double cy, double r) {
+        const double k = 0.22;
         cairo_move_to(cr, cx, cy - r);
-        cairo_line_to(cr, cx + r * 0.75, cy);
-        cairo_line_to(cr, cx, cy + r);
-        cairo_line_to(cr, cx - r * 0.75, cy);
+        cairo_curve_to(cr, cx + r * k, cy - r * k, cx + r * k, cy - r * k, cx + r, cy);
+        cairo_curve_to(cr, cx + r * k, cy + r * k, cx + r * k, cy + r * k, cx, cy + r);
+        cairo_curve_to(cr, cx - r * k, cy + r * k, cx - r * k, cy + r * k, cx - r, cy);
+        cairo_curve_to(cr, cx - r * k, cy - r * k, cx - r * k, cy - r * k, cx, cy - r);
         cairo_close_path(cr);
     };
     // The line itself.
     cairo_rectangle(cr, 8, 8, kW - 16, kH - 16);
-    cairo_set_line_width(cr, 4.6);
-    SetRgb(cr, {34, 36, 56});
+    cairo_set_line_width(cr, 4.8);
+    SetRgb(cr, palette::kInk);
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 2.2);
-    SetRgb(cr, {226, 232, 246});
+    SetRgb(cr, palette::kPearlLight);
     cairo_stroke(cr);
     for (auto [cx, cy] : {std::pair{8.0, 8.0}, std::pair{kW - 8, 8.0}, std::pair{8.0, kH - 8}, std::pair{kW - 8, kH - 8}}) {
-        diamond(cx, cy, 7.5);
-        SetRgb(cr, {34, 36, 56});
+        twinkle(cx, cy, 7.8);
+        cairo_set_line_width(cr, 2.6);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        SetRgb(cr, palette::kInk);
+        cairo_stroke_preserve(cr);
         cairo_fill(cr);
-        diamond(cx, cy, 5.6);
+        twinkle(cx, cy, 6.4);
         cairo_pattern_t* g = cairo_pattern_create_linear(cx - 4, cy - 5, cx + 4, cy + 5);
-        AddStop(g, 0, {255, 255, 255});
-        AddStop(g, 0.5, {190, 200, 222});
-        AddStop(g, 1, {120, 130, 160});
+        AddStop(g, 0, palette::kPearlLight);
+        AddStop(g, 0.5, palette::kPearl);
+        AddStop(g, 1, palette::kPearlDark);
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
@@ -145,7 +149,7 @@ void SilverLine(cairo_t* cr) {
     // Beads where the straight bars begin.
     for (auto [cx, cy] : {std::pair{40.0, 8.0}, std::pair{kW - 40, 8.0}, std::pair{40.0, kH - 8}, std::pair{kW - 40, kH - 8},
                           std::pair{8.0, 40.0}, std::pair{8.0, kH - 40}, std::pair{kW - 8, 40.0}, std::pair{kW - 8, kH - 40}}) {
-        Sphere(cr, cx, cy, 2.6, {{255, 255, 255}, {200, 206, 222}, {120, 128, 150}, {34, 36, 56}});
+        Sphere(cr, cx, cy, 2.6, {palette::kPearlLight, palette::kPearl, palette::kPearlDark, palette::kInk});
     }
 }
 
@@ -155,14 +159,14 @@ void GoldTubes(cairo_surface_t* sheet, double ox, double oy) {
         const Track t = TrackAt(x - ox, y - oy);
         constexpr double kR = 5.2;
         if (t.d > kR + 1.1) return {{0, 0, 0}, 0};
-        if (t.d > kR) return {{60, 30, 4}, 1};
+        if (t.d > kR) return {palette::kInk, 1};
         // Across the tube, lit from above or from the left.
         const double u = std::clamp(t.side / kR, -1.0, 1.0);
         const double shade = 0.5 - 0.5 * u;                  // 1 at the lit edge
         const double rim = std::pow(std::abs(u), 3);
-        Rgb c = Mix({170, 104, 14}, {255, 214, 90}, shade);
-        c = Mix(c, {255, 250, 210}, std::max(0.0, 1 - std::abs(u + 0.45) * 3.2));
-        c = Mix(c, {120, 66, 8}, rim * 0.7);
+        Rgb c = Mix(palette::kOrange, palette::kYellow, shade);
+        c = Mix(c, palette::kCream, std::max(0.0, 1 - std::abs(u + 0.45) * 3.2));
+        c = Mix(c, palette::kDeepOrange, rim * 0.7);
         return {c, 1};
     });
 }
@@ -171,15 +175,15 @@ void GoldTubeJewels(cairo_t* cr) {
     // Collars where the bars meet their end pieces.
     auto collar = [&](double cx, double cy, bool horizontal) {
         const double w = horizontal ? 3.2 : 7.4, h = horizontal ? 7.4 : 3.2;
-        RoundedRect(cr, cx - w - 0.8, cy - h - 0.8, 2 * w + 1.6, 2 * h + 1.6, 1.8);
-        SetRgb(cr, {60, 30, 4});
+        RoundedRect(cr, cx - w - 1.1, cy - h - 1.1, 2 * w + 2.2, 2 * h + 2.2, 2.6);
+        SetRgb(cr, palette::kInk);
         cairo_fill(cr);
         cairo_pattern_t* g = horizontal ? cairo_pattern_create_linear(0, cy - h, 0, cy + h)
                                         : cairo_pattern_create_linear(cx - w, 0, cx + w, 0);
-        AddStop(g, 0, {255, 248, 200});
-        AddStop(g, 0.45, {240, 180, 50});
-        AddStop(g, 1, {150, 88, 10});
-        RoundedRect(cr, cx - w, cy - h, 2 * w, 2 * h, 1.2);
+        AddStop(g, 0, palette::kCream);
+        AddStop(g, 0.45, palette::kYellow);
+        AddStop(g, 1, palette::kDeepOrange);
+        RoundedRect(cr, cx - w, cy - h, 2 * w, 2 * h, 2);
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
@@ -192,16 +196,16 @@ void GoldTubeJewels(cairo_t* cr) {
         collar(8, c, false);
         collar(kW - 8, c, false);
     }
-    const SphereColours ruby{{255, 200, 210}, {230, 20, 60}, {110, 0, 24}, {50, 20, 4}};
+    const SphereColours ruby{{255, 200, 206}, palette::kRed, {140, 16, 40}, palette::kInk};
     for (auto [cx, cy] : {std::pair{9.0, 9.0}, std::pair{kW - 9, 9.0}, std::pair{9.0, kH - 9}, std::pair{kW - 9, kH - 9}}) {
         // A gold setting under the jewel.
-        cairo_arc(cr, cx, cy, 9.6, 0, 2 * M_PI);
-        SetRgb(cr, {60, 30, 4});
+        cairo_arc(cr, cx, cy, 9.7, 0, 2 * M_PI);
+        SetRgb(cr, palette::kInk);
         cairo_fill(cr);
         cairo_pattern_t* g = cairo_pattern_create_linear(cx - 8, cy - 8, cx + 8, cy + 8);
-        AddStop(g, 0, {255, 240, 170});
-        AddStop(g, 0.5, {236, 170, 40});
-        AddStop(g, 1, {150, 86, 8});
+        AddStop(g, 0, palette::kCream);
+        AddStop(g, 0.5, palette::kYellow);
+        AddStop(g, 1, palette::kOrange);
         cairo_arc(cr, cx, cy, 8.6, 0, 2 * M_PI);
         cairo_set_source(cr, g);
         cairo_fill(cr);
@@ -214,16 +218,16 @@ void GoldTubeJewels(cairo_t* cr) {
 void GreenCapsules(cairo_t* cr) {
     auto capsule = [&](double x, double y, double w, double h) {
         const double r = std::min(w, h) / 2;
-        RoundedRect(cr, x - 1.1, y - 1.1, w + 2.2, h + 2.2, r + 1.1);
-        SetRgb(cr, {8, 52, 20});
+        RoundedRect(cr, x - 1.2, y - 1.2, w + 2.4, h + 2.4, r + 1.2);
+        SetRgb(cr, palette::kInk);
         cairo_fill(cr);
         const bool horizontal = w > h;
         cairo_pattern_t* g = horizontal ? cairo_pattern_create_linear(0, y, 0, y + h)
                                         : cairo_pattern_create_linear(x, 0, x + w, 0);
-        AddStop(g, 0, {170, 255, 170});
-        AddStop(g, 0.35, {64, 210, 90});
-        AddStop(g, 0.8, {20, 140, 50});
-        AddStop(g, 1, {60, 190, 90});
+        AddStop(g, 0, palette::kLeafLight);
+        AddStop(g, 0.35, palette::kGreen);
+        AddStop(g, 0.8, palette::kLeaf);
+        AddStop(g, 1, Mix(palette::kLeaf, palette::kLeafLight, 0.4));
         RoundedRect(cr, x, y, w, h, r);
         cairo_set_source(cr, g);
         cairo_fill(cr);
@@ -239,7 +243,7 @@ void GreenCapsules(cairo_t* cr) {
     capsule(24, kH - 8 - t / 2, kW - 48, t);
     capsule(8 - t / 2, 24, t, kH - 48);
     capsule(kW - 8 - t / 2, 24, t, kH - 48);
-    const SphereColours green{{220, 255, 210}, {60, 200, 80}, {10, 100, 36}, {8, 52, 20}};
+    const SphereColours green{{226, 255, 200}, palette::kGreen, {30, 120, 40}, palette::kInk};
     for (auto [cx, cy] : {std::pair{9.0, 9.0}, std::pair{kW - 9, 9.0}, std::pair{9.0, kH - 9}, std::pair{kW - 9, kH - 9}})
         Sphere(cr, cx, cy, 7.6, green);
 }
@@ -270,28 +274,28 @@ void DrawFrameStyles(cairo_t* cr) {
 }
 
 // ---------------------------------------------------------------------------
-// Screen frame of the list scenes: a 4-pixel gold line round the screen with
-// rounded inner corners filled with a dark blue ornament. In the atlas the
-// four corners meet at the middle of their 128 x 128 block, making a star.
+// Screen frame of the list scenes: a 4-pixel candy line round the screen
+// with rounded inner corners filled with soft pink, a cream line following
+// the curve. In the atlas the four corners meet at the middle of their
+// 128 x 128 block, making a star.
 
 Rgb ScreenEdge(double e) {
-    // From the picture outwards: gold, light gold, gold, dark.
-    if (e < 1.5) return {206, 150, 40};
-    if (e < 2.5) return {255, 236, 150};
-    if (e < 3.5) return {206, 150, 40};
-    return {60, 34, 10};
+    // From the picture outwards: orange, cream, orange, the outline.
+    if (e < 1.5) return palette::kOrange;
+    if (e < 2.5) return palette::kCream;
+    if (e < 3.5) return palette::kOrange;
+    return palette::kInk;
 }
 
 Sample ScreenFrameAt(double x, double y) {
     const double e = OutsideRounded(x, y, 4, 4, 636, 475, 56);
     if (e <= 0) return {{0, 0, 0}, 0};
     if (e < 4.5) return {ScreenEdge(e), 1};
-    // Corner fill: deep blue, lighter towards the arc, with a gold line.
+    // Corner fill: Pomu's pink, lighter towards the arc, with a cream line.
     const double k = std::clamp((e - 4.5) / 20, 0.0, 1.0);
-    Rgb c = Mix({70, 66, 170}, {30, 26, 84}, k);
-    if (e > 8.5 && e < 10.5) c = {236, 184, 60};
-    if (e >= 10.5 && e < 11.5) c = {60, 34, 10};
-    if (e > 7.5 && e <= 8.5) c = {40, 30, 60};
+    Rgb c = Mix(palette::kPomu, palette::kPomuDeep, k);
+    if (e > 8.5 && e < 10.5) c = palette::kCream;
+    if ((e >= 10.5 && e < 11.5) || (e > 7.5 && e <= 8.5)) c = palette::kInk;
     return {c, 1};
 }
 
@@ -316,16 +320,28 @@ void DrawScreenFrame(cairo_t* cr, cairo_surface_t* sheet) {
     // stretch that keeps columns 0, 1, 3 and 5: those give it inner dark,
     // gold, gold and outer dark. Columns 0 to 3 double as the left edge.
     Shade(sheet, {132, 448, 3, 32}, [](double x, double) -> Sample {
-        if (x < 133) return {{206, 150, 40}, 1};
-        return {{60, 34, 10}, 1};
+        if (x < 133) return {palette::kOrange, 1};
+        return {palette::kInk, 1};
     });
 
-    // A gem in each corner.
-    const SphereColours pink{{255, 230, 245}, {250, 110, 170}, {150, 20, 80}, {40, 14, 30}};
-    const double gems[][2] = {{64 + 14, 416 + 14}, {64 - 14, 416 + 14}, {64 + 14, 416 - 14}, {64 - 14, 416 - 14}};
-    for (const auto& g : gems) {
-        InPiece(cr, {g[0] < 64 ? 0.0 : 64.0, g[1] < 416 ? 352.0 : 416.0, 64, 64},
-                [&] { Sphere(cr, g[0], g[1], 4.6, pink); });
+    // A star in each corner.
+    const double stars[][2] = {{64 + 15, 416 + 15}, {64 - 15, 416 + 15}, {64 + 15, 416 - 15}, {64 - 15, 416 - 15}};
+    for (const auto& g : stars) {
+        InPiece(cr, {g[0] < 64 ? 0.0 : 64.0, g[1] < 416 ? 352.0 : 416.0, 64, 64}, [&] {
+            const double x = g[0], y = g[1], r = 6.5, k = 0.2;
+            cairo_move_to(cr, x, y - r);
+            cairo_curve_to(cr, x + r * k, y - r * k, x + r * k, y - r * k, x + r, y);
+            cairo_curve_to(cr, x + r * k, y + r * k, x + r * k, y + r * k, x, y + r);
+            cairo_curve_to(cr, x - r * k, y + r * k, x - r * k, y + r * k, x - r, y);
+            cairo_curve_to(cr, x - r * k, y - r * k, x - r * k, y - r * k, x, y - r);
+            cairo_close_path(cr);
+            cairo_set_line_width(cr, 2.2);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            SetRgb(cr, palette::kInk);
+            cairo_stroke_preserve(cr);
+            SetRgb(cr, palette::kStar);
+            cairo_fill(cr);
+        });
     }
 }
 

@@ -25,32 +25,34 @@ struct Shape {
     double at(double x, double y) const { return RoundedDistance(x, y, l, t, r, b, radius); }
 };
 
-const Rgb kMetalLight{238, 244, 255}, kMetal{168, 182, 214}, kMetalDark{92, 104, 146};
 const Rgb kField = palette::kNight;
 
-// A metal ring between an outer and an inner rounded rectangle, bevelled on
-// both edges and lit from the top left.
+// Lit from the top left, a little from the front.
+constexpr double kLightX = -0.45, kLightY = -0.7, kLightZ = 0.55;
+
+// A pearl band between an outer and an inner rounded rectangle, rounded
+// across like a soft tube, with the words' dark outline on both edges.
+// `top` and `bottom` let the band darken a little towards its foot.
 Sample Ring(double x, double y, const Shape& outer, const Shape& inner, double top, double bottom) {
     const double dOut = -outer.at(x, y);  // depth inside the outer edge
     const double dIn = inner.at(x, y);    // distance outside the hole
     if (dOut <= 0 || dIn <= 0) return {{0, 0, 0}, 0};
-    if (dOut < 1.2 || dIn < 1.1) return {palette::kRimCool, 1};
+    if (dOut < 1.3 || dIn < 1.2) return {palette::kInk, 1};
+    // Height of the rounded profile at a point: 0 at both edges, 1 midway.
+    auto height = [&](double px, double py) {
+        const double o = std::max(0.0, -outer.at(px, py) - 1.3), i = std::max(0.0, inner.at(px, py) - 1.2);
+        const double t = o / std::max(o + i, 1e-6);
+        return std::sin(std::clamp(t, 0.0, 1.0) * M_PI) * std::min(1.0, (o + i) / 8.0);
+    };
+    const double k = 0.6;
+    const double hx = (height(x + k, y) - height(x - k, y)) / (2 * k);
+    const double hy = (height(x, y + k) - height(x, y - k)) / (2 * k);
+    const double n = std::sqrt(hx * hx * 16 + hy * hy * 16 + 1);
+    const double lit = (-hx * 4 * kLightX - hy * 4 * kLightY + kLightZ) / n;
     const double v = std::clamp((y - top) / std::max(1.0, bottom - top), 0.0, 1.0);
-    Rgb c = Mix(Mix(kMetalLight, kMetal, 0.35), kMetalDark, v * 0.8);
-    // Outer bevel: bright where it faces up, dark where it faces down.
-    if (dOut < 3.2) {
-        const double ex = std::clamp(outer.at(x + 0.7, y) - outer.at(x - 0.7, y), -1.4, 1.4) / 1.4;
-        const double ey = std::clamp(outer.at(x, y + 0.7) - outer.at(x, y - 0.7), -1.4, 1.4) / 1.4;
-        const double lit = -(ex * 0.5 + ey * 0.85);
-        c = lit > 0 ? Mix(c, kMetalLight, std::min(1.0, lit * 1.2)) : Mix(c, kMetalDark, std::min(1.0, -lit));
-    }
-    // Inner bevel, the other way round: a sunken window.
-    if (dIn < 3.0) {
-        const double ex = std::clamp(inner.at(x + 0.7, y) - inner.at(x - 0.7, y), -1.4, 1.4) / 1.4;
-        const double ey = std::clamp(inner.at(x, y + 0.7) - inner.at(x, y - 0.7), -1.4, 1.4) / 1.4;
-        const double lit = ex * 0.5 + ey * 0.85;  // faces pointing into the hole
-        c = lit < 0 ? Mix(c, kMetalDark, std::min(1.0, -lit)) : Mix(c, kMetalLight, std::min(1.0, lit));
-    }
+    Rgb c = Mix(palette::kPearlDark, palette::kPearl, std::clamp(0.35 + lit * 0.9, 0.0, 1.0));
+    c = Mix(c, palette::kPearlLight, std::clamp((lit - 0.55) * 2.2, 0.0, 1.0));
+    c = Mix(c, palette::kPearlDark, v * 0.18);
     return {c, 1};
 }
 
@@ -58,8 +60,8 @@ Sample Ring(double x, double y, const Shape& outer, const Shape& inner, double t
 Sample WithSlot(Sample base, double x, double y, const Shape& slot) {
     const double d = slot.at(x, y);
     if (d < 0) return {{0, 0, 0}, 0};
-    if (d < 1.2 && base.a > 0) return {palette::kRimCool, 1};
-    if (d < 2.4 && base.a > 0) return {Mix(base.c, kMetalDark, 0.6), 1};
+    if (d < 1.3 && base.a > 0) return {palette::kInk, 1};
+    if (d < 2.4 && base.a > 0) return {Mix(base.c, palette::kPearlDark, 0.6), 1};
     return base;
 }
 
@@ -89,25 +91,21 @@ void PreviewFrame(cairo_t* cr, cairo_surface_t* sheet) {
     const Shape slot{218, sy + 1, 250, sy + (kConnectorBottom - kConnectorTop) - 1, 4};
     Shade(sheet, {224, 160, 384, 256}, [&](double x, double y) {
         Sample s = Ring(x, y, outer, hole, 160, 416);
-        if (s.a > 0 && s.c.r != palette::kRimCool.r) {
-            // The groove: dark in its middle, a light lip on its lower side.
+        if (s.a > 0 && s.c.r != palette::kInk.r) {
+            // The groove: a soft dark line, a light lip on its lower side.
             const double g = track.at(x, y);
             const double dx = track.at(x + 0.5, y) - track.at(x - 0.5, y);
             const double dy = track.at(x, y + 0.5) - track.at(x, y - 0.5);
-            if (std::abs(g) < 1.6) s.c = {44, 50, 88};
-            else if (std::abs(g) < 2.6) s.c = (g * (dy + dx * 0.4) > 0) ? kMetalLight : Rgb{70, 80, 120};
+            if (std::abs(g) < 1.4) s.c = Mix(palette::kPearlDark, palette::kInk, 0.55);
+            else if (std::abs(g) < 2.6) s.c = (g * (dy + dx * 0.4) > 0) ? palette::kPearlLight : palette::kPearlDark;
         }
         return WithSlot(s, x, y, slot);
     });
     // Screws on the wide right side, above and below where the level meter sits.
     for (double y : {182.0, 392.0}) {
         InPiece(cr, {224, 160, 384, 256}, [&] {
-            Sphere(cr, 590, y, 4.2, {{255, 255, 255}, {190, 200, 224}, {90, 100, 140}, palette::kRimCool});
-            cairo_move_to(cr, 587.5, y + 2.5);
-            cairo_line_to(cr, 592.5, y - 2.5);
-            cairo_set_line_width(cr, 1.2);
-            SetRgb(cr, {60, 66, 104});
-            cairo_stroke(cr);
+            // A pink bead rather than a screw: nothing on the panel is hard.
+            Sphere(cr, 590, y, 4.0, {palette::kPomuLight, palette::kPomu, palette::kPomuDeep, palette::kInk});
         });
     }
 }
@@ -119,14 +117,14 @@ void ListBar(cairo_surface_t* sheet) {
     const Shape groove{5, 229.5, 187, 234.5, 2.5};
     Shade(sheet, {0, 224, 192, 16}, [&](double x, double y) {
         Sample s = Ring(x, y, outer, groove, 224, 240);
-        if (s.a == 0 && groove.at(x, y) < 0) s = {{40, 44, 80}, 1};
+        if (s.a == 0 && groove.at(x, y) < 0) s = {Mix(palette::kPearlDark, palette::kInk, 0.5), 1};
         return s;
     });
 }
 
 void Thumb(cairo_t* cr) {
     InPiece(cr, {0, 208, 16, 16}, [&] {
-        Sphere(cr, 8, 216, 6.2, {{255, 250, 210}, {255, 170, 40}, {190, 80, 0}, {60, 26, 4}});
+        Sphere(cr, 8, 216, 6.0, {palette::kCream, palette::kYellow, palette::kDeepOrange, palette::kInk});
     });
 }
 
@@ -151,7 +149,7 @@ void CountArrows(cairo_t* cr, double x, double y, bool sideways) {
             cairo_line_to(cr, cx - dx * s - dy * s, cy - dy * s - dx * s);
             cairo_line_to(cr, cx - dx * s + dy * s, cy - dy * s + dx * s);
             cairo_close_path(cr);
-            SetRgb(cr, {255, 214, 60});
+            SetRgb(cr, palette::kYellow);
             cairo_fill_preserve(cr);
             cairo_set_line_width(cr, 0.8);
             SetRgb(cr, palette::kInk);
@@ -174,19 +172,19 @@ void Lamp(cairo_t* cr, double x, double y, bool upright, bool lit) {
         const double sx = upright ? x + 0.5 : x + 3, sy = upright ? y + 3 : y + 0.5;
         const double sw = upright ? 9 : 26, sh = upright ? 26 : 9;
         RoundedRect(cr, sx, sy, sw, sh, 4.5);
-        SetRgb(cr, palette::kRimCool);
+        SetRgb(cr, palette::kInk);
         cairo_fill(cr);
         const double lx = sx + 1.5, ly = sy + 1.5, lw = sw - 3, lh = sh - 3;
         cairo_pattern_t* g = upright ? cairo_pattern_create_linear(lx, 0, lx + lw, 0)
                                      : cairo_pattern_create_linear(0, ly, 0, ly + lh);
         if (lit) {
-            AddStop(g, 0, {210, 255, 250});
-            AddStop(g, 0.4, {70, 230, 200});
-            AddStop(g, 1, {10, 150, 140});
+            AddStop(g, 0, palette::kCream);
+            AddStop(g, 0.4, palette::kYellow);
+            AddStop(g, 1, palette::kOrange);
         } else {
-            AddStop(g, 0, {110, 120, 160});
-            AddStop(g, 0.5, {66, 74, 112});
-            AddStop(g, 1, {46, 52, 84});
+            AddStop(g, 0, palette::kPearl);
+            AddStop(g, 0.5, Mix(palette::kPearl, palette::kPearlDark, 0.6));
+            AddStop(g, 1, palette::kPearlDark);
         }
         RoundedRect(cr, lx, ly, lw, lh, 3);
         cairo_set_source(cr, g);
@@ -208,16 +206,16 @@ void LevelMeters(cairo_t* cr) {
 }
 
 // A short tube, gold or striped, as thick as the connector.
-void Tube(cairo_t* cr, Box b, bool striped, uint32_t palette) {
+void Tube(cairo_t* cr, Box b, bool striped, uint32_t hue) {
     InPiece(cr, b, [&] {
         const double top = b.y + 2, h = 11;
         cairo_rectangle(cr, b.x - 2, top - 1, b.w + 4, h + 2);
-        SetRgb(cr, {60, 30, 4});
+        SetRgb(cr, palette::kInk);
         cairo_fill(cr);
         cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, top + h);
-        AddStop(g, 0, {255, 246, 190});
-        AddStop(g, 0.35, {250, 200, 70});
-        AddStop(g, 1, {160, 94, 10});
+        AddStop(g, 0, palette::kPearlLight);
+        AddStop(g, 0.35, palette::kPearl);
+        AddStop(g, 1, palette::kPearlDark);
         cairo_rectangle(cr, b.x - 2, top, b.w + 4, h);
         cairo_set_source(cr, g);
         cairo_fill(cr);
@@ -227,8 +225,8 @@ void Tube(cairo_t* cr, Box b, bool striped, uint32_t palette) {
         cairo_save(cr);
         cairo_rectangle(cr, b.x - 2, top + 2, b.w + 4, h - 4);
         cairo_clip(cr);
-        const Rgb a = palette ? Rgb{120, 220, 255} : Rgb{255, 110, 170};
-        const Rgb w{255, 255, 255};
+        const Rgb a = hue ? palette::kSkyBlue : palette::kCheek;
+        const Rgb w = palette::kWhite;
         for (double sx = b.x - 12; sx < b.right() + 12; sx += 8) {
             cairo_move_to(cr, sx, top + h);
             cairo_line_to(cr, sx + 4, top + h);

@@ -1,6 +1,6 @@
-#include <cmath>
-#include <algorithm>
 // Balls, push buttons and the red highlight scribbles.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "canvas.h"
@@ -10,63 +10,64 @@ namespace atlas {
 
 namespace {
 
-const SphereColours kYellow{{255, 252, 200}, {255, 206, 40}, {214, 120, 0}, {70, 36, 6}};
-const SphereColours kBlack{{150, 152, 170}, {56, 58, 72}, {22, 22, 30}, {14, 14, 20}};
-const SphereColours kSilver{{255, 255, 255}, {200, 206, 218}, {112, 120, 140}, {34, 36, 52}};
-const SphereColours kRed{{255, 190, 180}, {236, 48, 58}, {140, 8, 26}, {52, 8, 12}};
+// The balls share the words' outline; the dark ball is the lit one with its
+// light out, a soft plum rather than a hole.
+const SphereColours kYellow{palette::kCream, palette::kYellow, palette::kDeepOrange, palette::kInk};
+const SphereColours kBlack{{120, 104, 128}, {64, 50, 72}, {34, 24, 40}, palette::kInk};
+const SphereColours kSilver{palette::kPearlLight, palette::kPearl, palette::kPearlDark, palette::kInk};
+const SphereColours kRed{{255, 196, 190}, palette::kRed, {150, 20, 40}, palette::kInk};
+
+// Red of the push buttons, top to foot.
+const Rgb kButtonLight{255, 150, 146}, kButtonDark{176, 26, 44};
 
 void Ball(cairo_t* cr, double x, double y, const SphereColours& c) {
     InPiece(cr, {x, y, 32, 32}, [&] { Sphere(cr, x + 16, y + 16, 13.2, c); });
 }
 
 // A red push button with an arrow; `up` picks the arrow, `pressed` the look
-// of the button held down.
+// of the button held down: sunk to its base, darker and without its shine.
 void PushButton(cairo_t* cr, double x, double y, bool up, bool pressed) {
     InPiece(cr, {x, y, 32, 32}, [&] {
-        const double push = pressed ? 1.5 : 0;
-        // Base shadow and rim.
-        RoundedRect(cr, x + 1.5, y + 2.5, 29, 28.5, 8);
-        SetRgb(cr, {52, 8, 12});
+        // The base the button stands on: the outline and a deep red foot.
+        RoundedRect(cr, x + 1.5, y + 2, 29, 29, 10);
+        SetRgb(cr, palette::kInk);
         cairo_fill(cr);
-        if (!pressed) {
-            RoundedRect(cr, x + 2.5, y + 5, 27, 25, 7);
-            SetRgb(cr, {120, 12, 26});
-            cairo_fill(cr);
-        }
-        const double top = y + 3 + push, h = pressed ? 25 : 23.5;
+        RoundedRect(cr, x + 3, y + 6, 26, 23.5, 8.5);
+        SetRgb(cr, Scale(kButtonDark, 0.7));
+        cairo_fill(cr);
+        const double top = pressed ? y + 6 : y + 3.5, h = pressed ? 23.5 : 23;
         cairo_pattern_t* body = cairo_pattern_create_linear(0, top, 0, top + h);
         if (pressed) {
-            AddStop(body, 0, {150, 16, 32});
-            AddStop(body, 0.25, {196, 34, 48});
-            AddStop(body, 1, {226, 70, 70});
+            AddStop(body, 0, Scale(kButtonDark, 0.85));
+            AddStop(body, 1, Mix(kButtonDark, palette::kRed, 0.6));
         } else {
-            AddStop(body, 0, {255, 130, 120});
-            AddStop(body, 0.45, {236, 50, 58});
-            AddStop(body, 1, {176, 18, 36});
+            AddStop(body, 0, kButtonLight);
+            AddStop(body, 0.5, palette::kRed);
+            AddStop(body, 1, kButtonDark);
         }
-        RoundedRect(cr, x + 3, top, 26, h, 6.5);
+        RoundedRect(cr, x + 3, top, 26, h, 8.5);
         cairo_set_source(cr, body);
         cairo_fill(cr);
         cairo_pattern_destroy(body);
         if (!pressed) {
-            RoundedRect(cr, x + 5, top + 1.5, 22, 9, 4.5);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+            RoundedRect(cr, x + 6, top + 1.6, 20, 7.5, 3.75);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
             cairo_fill(cr);
         }
 
-        // The arrow.
+        // The arrow: a round-cornered triangle, outlined like the words.
         const double cx = x + 16, cy = top + h / 2 + (up ? 0 : 0.5);
-        const double s = pressed ? 6.2 : 6.8, dir = up ? -1 : 1;
-        cairo_move_to(cr, cx - s * 1.2, cy - dir * s * 0.55);
-        cairo_line_to(cr, cx + s * 1.2, cy - dir * s * 0.55);
-        cairo_line_to(cr, cx, cy + dir * s * 0.8);
+        const double s = 6.4, dir = up ? -1 : 1;
+        cairo_move_to(cr, cx - s * 1.15, cy - dir * s * 0.5);
+        cairo_line_to(cr, cx + s * 1.15, cy - dir * s * 0.5);
+        cairo_line_to(cr, cx, cy + dir * s * 0.75);
         cairo_close_path(cr);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, 4.2);
-        SetRgb(cr, {70, 8, 16});
+        cairo_set_line_width(cr, 4.6);
+        SetRgb(cr, palette::kInk);
         cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, 1.6);
-        SetRgb(cr, pressed ? Rgb{250, 220, 220} : Rgb{255, 255, 255});
+        cairo_set_line_width(cr, 1.8);
+        SetRgb(cr, pressed ? Rgb{236, 200, 204} : palette::kWhite);
         cairo_stroke_preserve(cr);
         cairo_fill(cr);
     });

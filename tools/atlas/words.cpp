@@ -29,7 +29,7 @@ void DrawWords(cairo_t* cr) {
     LetterStyle narrow = candy;
     narrow.body = 0.0;
     narrow.outline = 1.25;
-    constexpr double kPen = 1.45;
+    constexpr double kPen = 1.6;
 
     LetterStyle latin = candy;  // Latin words among the Japanese ones
     latin.family = "Comic Neue";

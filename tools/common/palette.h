@@ -60,4 +60,9 @@ inline constexpr Rgb kMint{70, 230, 200};
 inline constexpr Rgb kSilver{200, 206, 218};
 inline constexpr Rgb kWhite{255, 255, 255};
 
+// The chrome: frames, rails and boxes of soft pearl, lit from the top left.
+inline constexpr Rgb kPearlLight{255, 252, 250};
+inline constexpr Rgb kPearl{228, 218, 234};
+inline constexpr Rgb kPearlDark{150, 132, 166};
+
 }  // namespace palette
