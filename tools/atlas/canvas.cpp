@@ -39,6 +39,29 @@ void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_restore(cr);
 }
 
+void StarPath(cairo_t* cr, double cx, double cy, double r, double pinch) {
+    const double k = r * pinch;
+    cairo_move_to(cr, cx, cy - r);
+    cairo_curve_to(cr, cx + k, cy - k, cx + k, cy - k, cx + r, cy);
+    cairo_curve_to(cr, cx + k, cy + k, cx + k, cy + k, cx, cy + r);
+    cairo_curve_to(cr, cx - k, cy + k, cx - k, cy + k, cx - r, cy);
+    cairo_curve_to(cr, cx - k, cy - k, cx - k, cy - k, cx, cy - r);
+    cairo_close_path(cr);
+}
+
+void LeafPath(cairo_t* cr, double x, double y, double s, double tilt) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, tilt);
+    cairo_scale(cr, s, s);
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, 0, -2, 0.5, -3, 1.5, -4);
+    cairo_curve_to(cr, 3, -6.5, 6.5, -6.5, 7.5, -5.5);
+    cairo_curve_to(cr, 6.5, -3, 4, -2, 1.2, -2.6);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+}
+
 void InPiece(cairo_t* cr, Box piece, const std::function<void()>& draw) {
     cairo_save(cr);
     cairo_rectangle(cr, piece.x, piece.y, piece.w, piece.h);

@@ -28,6 +28,14 @@ void AddStop(cairo_pattern_t* p, double offset, Rgb c, double alpha = 1.0);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 
+// A four-pointed star of radius r round (cx, cy), its sides drawn in towards
+// the middle: `pinch` 0 makes them meet at the centre, larger values fatter.
+void StarPath(cairo_t* cr, double cx, double cy, double r, double pinch);
+
+// Pomu's leaf and stem, growing from (x, y) and leaning right, at scale s
+// and turned by `tilt` radians.
+void LeafPath(cairo_t* cr, double x, double y, double s, double tilt);
+
 // Runs `draw` with the drawing clipped to one atlas piece, so nothing a piece
 // paints can spill into a neighbour.
 void InPiece(cairo_t* cr, Box piece, const std::function<void()>& draw);

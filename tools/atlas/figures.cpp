@@ -93,12 +93,7 @@ void OptionTile(cairo_t* cr) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, 0.18);
         auto star = [&](double sx, double sy, double r, Rgb c) {
-            cairo_move_to(cr, sx, sy - r);
-            cairo_curve_to(cr, sx + r * 0.12, sy - r * 0.12, sx + r * 0.12, sy - r * 0.12, sx + r, sy);
-            cairo_curve_to(cr, sx + r * 0.12, sy + r * 0.12, sx + r * 0.12, sy + r * 0.12, sx, sy + r);
-            cairo_curve_to(cr, sx - r * 0.12, sy + r * 0.12, sx - r * 0.12, sy + r * 0.12, sx - r, sy);
-            cairo_curve_to(cr, sx - r * 0.12, sy - r * 0.12, sx - r * 0.12, sy - r * 0.12, sx, sy - r);
-            cairo_close_path(cr);
+            StarPath(cr, sx, sy, r, 0.12);
             SetRgb(cr, c);
             cairo_fill(cr);
         };

@@ -113,15 +113,6 @@ Track TrackAt(double x, double y) {
 // Style 0: a thin silver line with a twinkle at each corner and a bead at
 // each bar end.
 void SilverLine(cairo_t* cr) {
-    auto twinkle = [&](double cx, double cy, double r) {
-        const double k = 0.22;
-        cairo_move_to(cr, cx, cy - r);
-        cairo_curve_to(cr, cx + r * k, cy - r * k, cx + r * k, cy - r * k, cx + r, cy);
-        cairo_curve_to(cr, cx + r * k, cy + r * k, cx + r * k, cy + r * k, cx, cy + r);
-        cairo_curve_to(cr, cx - r * k, cy + r * k, cx - r * k, cy + r * k, cx - r, cy);
-        cairo_curve_to(cr, cx - r * k, cy - r * k, cx - r * k, cy - r * k, cx, cy - r);
-        cairo_close_path(cr);
-    };
     // The line itself.
     cairo_rectangle(cr, 8, 8, kW - 16, kH - 16);
     cairo_set_line_width(cr, 4.8);
@@ -131,13 +122,13 @@ void SilverLine(cairo_t* cr) {
     SetRgb(cr, palette::kPearlLight);
     cairo_stroke(cr);
     for (auto [cx, cy] : {std::pair{8.0, 8.0}, std::pair{kW - 8, 8.0}, std::pair{8.0, kH - 8}, std::pair{kW - 8, kH - 8}}) {
-        twinkle(cx, cy, 7.8);
+        StarPath(cr, cx, cy, 7.8, 0.22);
         cairo_set_line_width(cr, 2.6);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         SetRgb(cr, palette::kInk);
         cairo_stroke_preserve(cr);
         cairo_fill(cr);
-        twinkle(cx, cy, 6.4);
+        StarPath(cr, cx, cy, 6.4, 0.22);
         cairo_pattern_t* g = cairo_pattern_create_linear(cx - 4, cy - 5, cx + 4, cy + 5);
         AddStop(g, 0, palette::kPearlLight);
         AddStop(g, 0.5, palette::kPearl);
@@ -328,13 +319,7 @@ void DrawScreenFrame(cairo_t* cr, cairo_surface_t* sheet) {
     const double stars[][2] = {{64 + 15, 416 + 15}, {64 - 15, 416 + 15}, {64 + 15, 416 - 15}, {64 - 15, 416 - 15}};
     for (const auto& g : stars) {
         InPiece(cr, {g[0] < 64 ? 0.0 : 64.0, g[1] < 416 ? 352.0 : 416.0, 64, 64}, [&] {
-            const double x = g[0], y = g[1], r = 6.5, k = 0.2;
-            cairo_move_to(cr, x, y - r);
-            cairo_curve_to(cr, x + r * k, y - r * k, x + r * k, y - r * k, x + r, y);
-            cairo_curve_to(cr, x + r * k, y + r * k, x + r * k, y + r * k, x, y + r);
-            cairo_curve_to(cr, x - r * k, y + r * k, x - r * k, y + r * k, x - r, y);
-            cairo_curve_to(cr, x - r * k, y - r * k, x - r * k, y - r * k, x, y - r);
-            cairo_close_path(cr);
+            StarPath(cr, g[0], g[1], 6.5, 0.2);
             cairo_set_line_width(cr, 2.2);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
             SetRgb(cr, palette::kInk);

@@ -123,15 +123,7 @@ void DrawFace(cairo_t* cr, const FaceSize& f) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     // The leaf, leaning right from the top of the head.
-    cairo_save(cr);
-    cairo_translate(cr, f.cx + 0.3 * f.leaf, f.cy - f.ry + 0.6 * f.leaf);
-    cairo_scale(cr, f.leaf, f.leaf);
-    cairo_move_to(cr, 0, 0);
-    cairo_curve_to(cr, 0, -2, 0.5, -3, 1.5, -4);
-    cairo_curve_to(cr, 3, -6.5, 6.5, -6.5, 7.5, -5.5);
-    cairo_curve_to(cr, 6.5, -3, 4, -2, 1.2, -2.6);
-    cairo_close_path(cr);
-    cairo_restore(cr);
+    atlas::LeafPath(cr, f.cx + 0.3 * f.leaf, f.cy - f.ry + 0.6 * f.leaf, f.leaf, 0);
     cairo_set_line_width(cr, f.outline * 0.9);
     atlas::SetRgb(cr, palette::kLeafInk);
     cairo_stroke_preserve(cr);

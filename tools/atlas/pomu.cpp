@@ -28,17 +28,7 @@ void PompomPath(cairo_t* cr, double cx, double cy, double rx, double ry, double 
 }  // namespace
 
 void Leaf(cairo_t* cr, double x, double y, double s, double tilt, double line) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_rotate(cr, tilt);
-    cairo_scale(cr, s, s);
-    // Stem and a leaf leaning right.
-    cairo_move_to(cr, 0, 0);
-    cairo_curve_to(cr, 0, -2, 0.5, -3, 1.5, -4);
-    cairo_curve_to(cr, 3, -6.5, 6.5, -6.5, 7.5, -5.5);
-    cairo_curve_to(cr, 6.5, -3, 4, -2, 1.2, -2.6);
-    cairo_close_path(cr);
-    cairo_restore(cr);
+    LeafPath(cr, x, y, s, tilt);
     cairo_set_line_width(cr, 2.0 * s * line);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     SetRgb(cr, kLeafInk);
@@ -144,12 +134,7 @@ void Feet(cairo_t* cr, double cx, double y, double left, double right, double li
 }
 
 void Sparkle(cairo_t* cr, double x, double y, double r, Rgb fill, double line) {
-    cairo_move_to(cr, x, y - r);
-    cairo_curve_to(cr, x + r * 0.15, y - r * 0.15, x + r * 0.15, y - r * 0.15, x + r, y);
-    cairo_curve_to(cr, x + r * 0.15, y + r * 0.15, x + r * 0.15, y + r * 0.15, x, y + r);
-    cairo_curve_to(cr, x - r * 0.15, y + r * 0.15, x - r * 0.15, y + r * 0.15, x - r, y);
-    cairo_curve_to(cr, x - r * 0.15, y - r * 0.15, x - r * 0.15, y - r * 0.15, x, y - r);
-    cairo_close_path(cr);
+    StarPath(cr, x, y, r, 0.15);
     cairo_set_line_width(cr, 1.4 * line);
     SetRgb(cr, kStarInk);
     cairo_stroke_preserve(cr);
