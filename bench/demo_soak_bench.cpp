@@ -14,7 +14,6 @@
 // largest less the smallest count of open files over all loops.
 #include <benchmark/benchmark.h>
 
-#include <jpeglib.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -31,42 +30,22 @@
 #include "app/window.h"
 #include "game/game.h"
 #include "platform/headless/headless_frontend.h"
+#include "support/picture_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 void WriteJpeg(const std::string& path, int width, int height, int seed) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return;
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 85, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < width; ++x) {
+    auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    testing_support::WriteJpeg(
+        path, width, height,
+        [&](int x, int y) {
             const double wave = 60.0 * std::sin((x + seed * 37) * 0.02) * std::cos(y * 0.015);
-            auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-            row[3 * x + 0] = clamp(x * 200.0 / width + wave);
-            row[3 * x + 1] = clamp(y * 200.0 / height - wave + seed * 20);
-            row[3 * x + 2] = clamp(128 + wave);
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(file);
+            return testing_support::Colour{clamp(x * 200.0 / width + wave), clamp(y * 200.0 / height - wave + seed * 20),
+                                           clamp(128 + wave)};
+        },
+        85);
 }
 
 // A 24-bit bottom-up bitmap.

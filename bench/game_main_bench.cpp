@@ -1,6 +1,7 @@
 // The play scene's frames on the largest board over a played game (tick and
 // present), the frames that start a slide and redraw every panel, and the
-// frames that entering a game on a 4000 x 3000 JPEG holds up.
+// frames that entering a game on a 4000 x 3000 JPEG spends while the loader
+// fits it.
 #include <benchmark/benchmark.h>
 
 #include <jpeglib.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/frame_loop.h"
@@ -129,22 +131,33 @@ void GameMainFrames16x16(benchmark::State& state) {
 }
 BENCHMARK(GameMainFrames16x16)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Entering a game loads and fits the picture in the entry frame: the
-// frames of 16.7 ms that the entry holds up.
+// Entering a game with a photo the cache does not hold: the picture is
+// fitted on the loader thread while the frames go on (as on the desktop,
+// one real frame period apart), and the entry runs once it is ready. The
+// most expensive of those frames, and how many the entry waited.
 void EnterWithLargeJpeg(benchmark::State& state) {
     const Picture picture(4000, 3000);
-    std::vector<double> entries;
+    std::vector<double> worst, waited;
     for (auto _ : state) {
         Session s;
+        s.fe.SetLoadsWithinFrame(false);
         if (!s.Start()) {
             state.SkipWithError("start-up failed");
             return;
         }
-        entries.push_back(s.Enter(picture.path, 4));
+        double longest = s.Enter(picture.path, 4);
+        int frames = 0;
+        while (s.game.scenes.EnteredScene != shared::SceneId::GameMain && frames < 600) {
+            std::this_thread::sleep_for(std::chrono::microseconds(16667));
+            longest = std::max(longest, s.Frame());
+            ++frames;
+        }
+        worst.push_back(longest);
+        waited.push_back(frames);
     }
-    const double median = Median(entries);
-    state.counters["entry_ms"] = median;
-    state.counters["frames_stalled"] = std::floor(median / kBudgetMs);
+    state.counters["worst_frame_ms"] = Median(worst);
+    state.counters["worst_frame_budget_percent"] = Median(worst) / kBudgetMs * 100.0;
+    state.counters["frames_waited"] = Median(waited);
 }
 BENCHMARK(EnterWithLargeJpeg)->Unit(benchmark::kMillisecond)->Iterations(5);
 

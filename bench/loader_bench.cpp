@@ -31,6 +31,7 @@
 #include "files/path_list.h"
 #include "game/game.h"
 #include "jpeg_support.h"
+#include "photo_folder.h"
 #include "platform/headless/headless_frontend.h"
 
 namespace {
@@ -38,34 +39,6 @@ namespace {
 using shared::SceneId;
 using Clock = std::chrono::steady_clock;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
-
-struct PhotoFolder {
-    std::filesystem::path dir, previous = std::filesystem::current_path();
-    std::vector<std::string> paths;
-
-    explicit PhotoFolder(int count) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pomuru-loader-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-        std::filesystem::create_directories(dir / "file");
-        std::filesystem::create_directory_symlink(std::filesystem::path(POMURU_SOURCE_DIR) / "assets/Sound",
-                                                  dir / "Sound");
-        std::filesystem::current_path(dir);
-        std::string records;
-        for (int i = 0; i < count; ++i) {
-            paths.push_back((dir / ("photo" + std::to_string(i) + ".jpg")).string());
-            bench_support::WritePhotoJpeg(paths.back(), 4000, 3000, i % 2 == 0);
-            std::string record(260, '\0');
-            record.replace(0, paths.back().size(), paths.back());
-            records += record;
-        }
-        std::ofstream("file/PathList.ini", std::ios::binary) << records;
-    }
-    ~PhotoFolder() {
-        std::filesystem::current_path(previous);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
 
 // The frame thread's own processor time, which a loaded machine's other
 // work does not inflate.
@@ -153,7 +126,7 @@ struct Player {
 };
 
 void BM_TourWorstFrame(benchmark::State& state) {
-    PhotoFolder folder(6);
+    bench_support::PhotoFolder folder(6, 6);
     for (auto _ : state) {
         Player p;
         if (!p.Start()) {
@@ -193,7 +166,7 @@ void BM_TourWorstFrame(benchmark::State& state) {
 BENCHMARK(BM_TourWorstFrame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_StepToPreview(benchmark::State& state) {
-    PhotoFolder folder(12);
+    bench_support::PhotoFolder folder(12, 12);
     double decodeMs = 0;
     {
         const auto t0 = Clock::now();

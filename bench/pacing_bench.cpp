@@ -26,53 +26,13 @@
 #include "files/path_list.h"
 #include "game/game.h"
 #include "jpeg_support.h"
+#include "photo_folder.h"
 #include "platform/desktop.h"
 #include "puzzle/hand_over.h"
 
 namespace {
 
 using shared::SceneId;
-
-// A working folder of its own, with the game's clips and tunes, and the
-// pictures registered: a few distinct photos, each under many names, so
-// that every registered path is a picture of its own to fit.
-struct BenchFolder {
-    std::filesystem::path dir, previous = std::filesystem::current_path();
-    std::vector<std::string> paths;
-
-    explicit BenchFolder(int registered) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pomuru-pacing-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-        std::filesystem::create_directories(dir / "file");
-        std::filesystem::create_directories(dir / "pics");
-        std::filesystem::create_directory_symlink(std::filesystem::path(POMURU_SOURCE_DIR) / "assets/Sound",
-                                                  dir / "Sound");
-        std::filesystem::create_directory_symlink(std::filesystem::path(POMURU_SOURCE_DIR) / "assets/MIDI",
-                                                  dir / "MIDI");
-        std::filesystem::current_path(dir);
-        constexpr int kDistinct = 6;
-        std::string records;
-        for (int i = 0; i < registered; ++i) {
-            const std::filesystem::path path = dir / "pics" / ("photo " + std::to_string(i) + ".jpg");
-            if (i < kDistinct) {
-                bench_support::WritePhotoJpeg(path.string(), 4000, 3000, i % 2 == 0);
-            } else {
-                std::filesystem::create_hard_link(dir / "pics" / ("photo " + std::to_string(i % kDistinct) + ".jpg"),
-                                                  path);
-            }
-            paths.push_back(path.string());
-            std::string record(260, '\0');
-            record.replace(0, paths.back().size(), paths.back());
-            records += record;
-        }
-        std::ofstream("file/PathList.ini", std::ios::binary) << records;
-    }
-    ~BenchFolder() {
-        std::filesystem::current_path(previous);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
 
 bool Started(game::Game& game, benchmark::State& state) {
     if (app::StartUp(game)) return true;
@@ -87,7 +47,7 @@ void PaintedIntervals(benchmark::State& state) {
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const bool demo = state.range(0) == 1;
-    BenchFolder folder(demo ? 300 : 0);
+    bench_support::PhotoFolder folder(demo ? 300 : 0, 6);
     constexpr size_t kFrames = 3000;
     std::vector<double> intervals;
     uint64_t fits = 0;
@@ -154,7 +114,7 @@ void SceneProcessorUse(benchmark::State& state) {
         return;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    BenchFolder folder(12);
+    bench_support::PhotoFolder folder(12, 6);
     const struct {
         SceneId id;
         const char* name;

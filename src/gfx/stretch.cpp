@@ -362,10 +362,10 @@ struct AcrossToFixedFn {
 };
 
 #ifdef POMURU_AVX2
-// Eight pixels of three 16-bit samples a step: each plane gathers its
-// samples from the three vectors they are spread over.
-__attribute__((target("ssse3"))) size_t SplitTripletsShuffled(const uint16_t* row, size_t columns,
-                                                             int16_t* const samples[3]) {
+// Eight pixels of three 16-bit samples, spread over three vectors, into
+// their three planes: each plane gathers its samples from all three.
+__attribute__((target("ssse3"))) inline void StoreTriplets(__m128i a, __m128i b, __m128i c, int16_t* const samples[3],
+                                                           size_t x) {
     const __m128i pick[3][3] = {
         {_mm_setr_epi8(0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
          _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15, -1, -1, -1, -1),
@@ -377,16 +377,21 @@ __attribute__((target("ssse3"))) size_t SplitTripletsShuffled(const uint16_t* ro
          _mm_setr_epi8(-1, -1, -1, -1, 0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1),
          _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15)},
     };
+    for (int k = 0; k < 3; ++k) {
+        const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, pick[k][0]), _mm_shuffle_epi8(b, pick[k][1])),
+                                       _mm_shuffle_epi8(c, pick[k][2]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(samples[k] + x), v);
+    }
+}
+
+// Eight pixels of three 16-bit samples a step.
+__attribute__((target("ssse3"))) size_t SplitTripletsShuffled(const uint16_t* row, size_t columns,
+                                                             int16_t* const samples[3]) {
     size_t x = 0;
     for (; x + 8 <= columns; x += 8, row += 24) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 8));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16));
-        for (int k = 0; k < 3; ++k) {
-            const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, pick[k][0]), _mm_shuffle_epi8(b, pick[k][1])),
-                                           _mm_shuffle_epi8(c, pick[k][2]));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(samples[k] + x), v);
-        }
+        StoreTriplets(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 8)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16)), samples, x);
     }
     return x;
 }
@@ -402,17 +407,6 @@ __attribute__((target("avx2"))) size_t ColumnPlanesAvx2(const uint16_t* p, const
     const __m256i wf = _mm256_set1_epi32(static_cast<int>(firstWeight));
     const __m256i wl = _mm256_set1_epi32(static_cast<int>(lastWeight));
     const __m256 scale = _mm256_set1_ps(factor);
-    const __m128i pick[3][3] = {
-        {_mm_setr_epi8(0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, 10, 11)},
-        {_mm_setr_epi8(2, 3, 8, 9, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 4, 5, 10, 11, -1, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 6, 7, 12, 13)},
-        {_mm_setr_epi8(4, 5, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, 0, 1, 6, 7, 12, 13, -1, -1, -1, -1, -1, -1),
-         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 8, 9, 14, 15)},
-    };
     size_t x = 0;
     for (; x + 8 <= columns; x += 8, p += 24, first += 24, last += 24) {
         // packs works within each half: put the halves back in order.
@@ -428,13 +422,8 @@ __attribute__((target("avx2"))) size_t ColumnPlanesAvx2(const uint16_t* p, const
         }
         const __m256i ab = _mm256_permute4x64_epi64(_mm256_packs_epi32(t[0], t[1]), 0xD8);
         const __m256i cc = _mm256_permute4x64_epi64(_mm256_packs_epi32(t[2], t[2]), 0xD8);
-        const __m128i a = _mm256_castsi256_si128(ab), b = _mm256_extracti128_si256(ab, 1);
-        const __m128i c = _mm256_castsi256_si128(cc);
-        for (int k = 0; k < 3; ++k) {
-            const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, pick[k][0]), _mm_shuffle_epi8(b, pick[k][1])),
-                                           _mm_shuffle_epi8(c, pick[k][2]));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(samples[k] + x), v);
-        }
+        StoreTriplets(_mm256_castsi256_si128(ab), _mm256_extracti128_si256(ab, 1), _mm256_castsi256_si128(cc), samples,
+                      x);
     }
     return x;
 }

@@ -1,8 +1,6 @@
 // Pictures, folders and list records for the registration tests.
 #pragma once
 
-#include <jpeglib.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,37 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "support/picture_files.h"
+
 namespace drop_fixtures {
 
 // A one-colour JPEG file of w x h.
 inline void WriteJpeg(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return;
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, out);
-    cinfo.image_width = static_cast<JDIMENSION>(w);
-    cinfo.image_height = static_cast<JDIMENSION>(h);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
-    for (int x = 0; x < w; ++x) {
-        row[x * 3] = r;
-        row[x * 3 + 1] = g;
-        row[x * 3 + 2] = b;
-    }
-    for (int y = 0; y < h; ++y) {
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(out);
+    testing_support::WriteJpeg(path, w, h, [&](int, int) { return testing_support::Colour{r, g, b}; }, 95);
 }
 
 inline void Touch(const std::string& path, const std::string& body = "x") {

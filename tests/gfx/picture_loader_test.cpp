@@ -156,9 +156,10 @@ TEST_F(PictureLoaderTest, RequestsArriveLaterWhenTheFrontEndLetsThem) {
     while (!loader.Ready(paths[3]) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_TRUE(loader.Ready(paths[3]));
-    // The first may have been under way already; the two between never start.
-    EXPECT_EQ(loader.FitsOf(paths[1]) + loader.FitsOf(paths[2]), 0u);
-    EXPECT_LE(loader.Fits(), 2u);
+    // One of the earlier three may have been under way when the next came;
+    // the others never started.
+    EXPECT_LE(loader.FitsOf(paths[0]) + loader.FitsOf(paths[1]) + loader.FitsOf(paths[2]), 1u);
+    EXPECT_EQ(loader.FitsOf(paths[3]), 1u);
 
     // Fits ahead run when nothing else waits.
     loader.RequestAhead({paths[1], paths[2]});

@@ -150,8 +150,9 @@ TEST_F(PicturesOffTheFrame, AStepShowsItsNeighbourFittedAheadInTheNextFrame) {
     Frame();
     EXPECT_EQ(panel().PreviewSource, paths[(at + 1) % 8]);
 
-    // An entry nothing has fitted yet: the preview stays until the fit is
-    // done, and the frames go on meanwhile.
+    // An entry nothing has fitted yet, nor is about to: the preview stays
+    // until the fit is done, and the frames go on meanwhile.
+    FramesUntil([&] { return !g.game.pictures.Busy(); });
     size_t far = 0;
     while (far < 8 && Fitted(far)) ++far;
     ASSERT_LT(far, 8u);

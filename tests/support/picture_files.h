@@ -51,8 +51,10 @@ inline void WriteFlatBmp(const std::string& path, int width, int height, Colour 
     WriteBmp(path, width, height, [c](int, int) { return c; });
 }
 
-// Quality 90, the library's default settings otherwise.
-inline bool WriteJpeg(const std::string& path, int width, int height, const std::function<Colour(int, int)>& at) {
+// The library's default settings at the quality given; the pixels are
+// asked for row by row, left to right.
+inline bool WriteJpeg(const std::string& path, int width, int height, const std::function<Colour(int, int)>& at,
+                      int quality = 90) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     jpeg_compress_struct cinfo{};
@@ -65,7 +67,7 @@ inline bool WriteJpeg(const std::string& path, int width, int height, const std:
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
