@@ -43,6 +43,7 @@ void InitMusic(Music& music, const Sound& sound, shared::Trace& trace, const std
     shared::DiagnosticTrace(trace, "音色ファイル " + soundFont +
                                     " を読み込めないため、音楽なしで続けます（Debian の timgm6mb-soundfont "
                                     "パッケージが入れるファイルです）。");
+    shared::DiagnosticTrace(trace, "InitMusic: " + error);
 }
 
 Segment LoadMusic(Music& music, shared::Trace& trace, const std::string& path) {

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/file_ops.h"
+
 namespace platform {
 
 namespace {
@@ -540,6 +542,13 @@ std::unique_ptr<MusicSynth> MusicSynth::CreateOffline(const std::string& soundFo
     state->synth = new_fluid_synth(state->settings);
     if (!state->synth) {
         error = "cannot create the synthesiser";
+        return nullptr;
+    }
+    // The library opens the file as it comes; a FIFO in its place would
+    // stop the game's start for ever.
+    std::string why;
+    if (!OpenRegularFile(soundFont, nullptr, why)) {
+        error = "cannot load the soundfont: " + why;
         return nullptr;
     }
     if (fluid_synth_sfload(state->synth, soundFont.c_str(), 1) == FLUID_FAILED) {

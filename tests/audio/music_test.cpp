@@ -1,6 +1,7 @@
 #include "audio/music.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -195,13 +196,20 @@ TEST(MusicWithoutSoundFont, TheGameGoesOnSilent) {
     audio::Music music;
     audio::InitSound(sound, trace);
     ASSERT_TRUE(sound.SoundDevice);
-    const std::string missing = out.dir().File("no/such.sf2");
-    audio::InitMusic(music, sound, trace, missing);
-    EXPECT_FALSE(music.MusicPerformance);
-    EXPECT_TRUE(shared::TraceContains(trace, "デフォルト・ポートの選択に失敗"));
-    EXPECT_TRUE(std::any_of(trace.lines.begin(), trace.lines.end(),
-                            [&](const std::string& line) { return line.find(missing) != std::string::npos; }))
-        << "the message does not name the soundfont";
+    // Missing, or a FIFO that the synthesiser would wait on for ever.
+    const std::string missing = out.dir().File("no/such.sf2"), pipe = out.dir().File("pipe.sf2");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string font, cause;
+    } cases[] = {{pipe, "not a regular file: " + pipe + " is a FIFO"},
+                 {missing, "open " + missing + ": No such file or directory (ENOENT)"}};
+    for (const auto& c : cases) {
+        trace.lines.clear();
+        audio::InitMusic(music, sound, trace, c.font);
+        EXPECT_FALSE(music.MusicPerformance);
+        EXPECT_TRUE(shared::TraceContains(trace, "デフォルト・ポートの選択に失敗"));
+        EXPECT_TRUE(shared::TraceContains(trace, "InitMusic: cannot load the soundfont: " + c.cause)) << c.font;
+    }
 
     audio::SwitchMusic(music, trace, options, out.dir().Write("song.mid", OneNoteSong(96, 960)));
     EXPECT_TRUE(music.CurrentMusic);

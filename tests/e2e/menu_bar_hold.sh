@@ -11,7 +11,7 @@ cd "$work"
 POMURU_SCENE_LOG=1 "$build/pomuru-panel" >"$work/log" 2>&1 &
 pid=$!
 answer_startup_dialog
-wid="$(xdotool search --all --sync --onlyvisible --limit 1 --pid "$pid" --name '^ぽむるパネル$')"
+wid="$(find_window --all --onlyvisible --pid "$pid" --name '^ぽむるパネル$')"
 xdotool windowactivate --sync "$wid" || true
 wait_for_log "$work/log" '^scene 1$'
 

@@ -14,7 +14,7 @@ cp -r "$source_dir/assets/Sound" "$source_dir/assets/MIDI" .
 "$build/pomuru-panel" >"$work/log" 2>&1 &
 game=$!
 answer_startup_dialog
-wid="$(xdotool search --all --sync --onlyvisible --limit 1 --pid "$game" --name '^ぽむるパネル$')"
+wid="$(find_window --all --onlyvisible --pid "$game" --name '^ぽむるパネル$')"
 measure_game_area
 xdotool windowactivate --sync "$wid" || true
 
