@@ -47,7 +47,7 @@ done
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 grep -qx "Exec=$prefix/bin/pomuru-panel" "$prefix/share/applications/$id.desktop" \
   || { echo "the desktop entry does not start the installed program"; exit 1; }
-validation="$(appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$component.metainfo.xml" 2>&1)" \
+validation="$(appstreamcli validate --pedantic "$prefix/share/metainfo/$component.metainfo.xml" 2>&1)" \
   || { echo "$validation"; exit 1; }
 [[ "$validation" == *"Validation was successful." ]] || { echo "$validation"; exit 1; }
 
