@@ -43,12 +43,21 @@ measure_game_area
 xdotool windowactivate --sync "$wid" || true
 
 # A click lost to a scene change still under way is clicked again, as a
-# player would.
+# player would; but once the click has started a change (a scene entered
+# since), it is only waited for: clicking the same spot again would press
+# whatever the next scene has there (the main menu's quit after the list's
+# back button), which a loaded machine may not have shown yet.
+scenes_entered() { grep -c '^scene ' "$work/log" || true; }
 click_until() {
-  local x="$1" y="$2" test="$3"
+  local x="$1" y="$2" test="$3" before
   for _ in 1 2 3 4 5; do
+    before="$(scenes_entered)"
     move "$x" "$y"; xdotool click 1
-    wait_for "$test" 20 2>/dev/null >/dev/null && return 0
+    wait_for "$test" 30 2>/dev/null >/dev/null && return 0
+    if (( $(scenes_entered) > before )); then
+      wait_for "$test" 150 && return 0
+      break
+    fi
   done
   echo "clicking at $x,$y never led to: $test"
   return 1
