@@ -39,7 +39,7 @@ bool StartUp(Game& game) {
     platform::FrontEnd& fe = game.frontEnd;
     game::Shell& shell = game.shell;
     SeedRandom(game.random, fe.CalendarSeconds());
-    if (!fe.CreateMainWindow(kWindowTitle, resources::MainMenu(), resources::IconPng())) {
+    if (!fe.CreateMainWindow(kWindowTitle, resources::MainMenu(), resources::IconPngs())) {
         DiagnosticTrace(game.trace, "Windowの生成に失敗しました。");
         return false;
     }

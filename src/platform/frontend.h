@@ -134,10 +134,10 @@ public:
 
     // Window-mode presenting uses the desktop's format.
     virtual PixelFormat WindowFormat() const = 0;
-    // The window is created hidden, with the menu bar and the icon (a PNG
-    // file's bytes) given.
+    // The window is created hidden, with the menu bar and the icon given:
+    // PNG files' bytes, one for each size it is drawn at.
     virtual bool CreateMainWindow(const std::string& title, const Menu& menu,
-                                  std::span<const uint8_t> iconPng) = 0;
+                                  std::span<const std::span<const uint8_t>> iconPngs) = 0;
     virtual void ShowMainWindow() = 0;
     virtual void DestroyMainWindow() = 0;
     // A fresh menu bar, or none for a bare full-screen window.

@@ -10,7 +10,9 @@ namespace resources {
 
 inline constexpr int kIconResourceId = 102;
 
-// The icon as a 256 by 256 PNG file.
-std::span<const uint8_t> IconPng();
+// The icon as PNG files, one for each size the window is drawn at (16, 24,
+// 32, 48 and 256 pixels, smallest first): the small ones are drawn for
+// their size, not scaled down.
+std::span<const std::span<const uint8_t>> IconPngs();
 
 }  // namespace resources

@@ -4,11 +4,17 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
+
+#include "resources/icon.h"
 
 namespace {
 
@@ -74,6 +80,21 @@ TEST(SmallIcons, AreAFaceWithAStrongOutlineFillingTheirSquare) {
             inEye = dark;
         }
         EXPECT_EQ(eyes, 2);
+    }
+}
+
+// The window carries the desktop's own pictures at each size it is shown
+// at, so its title bar shows the small face, not the large icon shrunk.
+TEST(WindowIcon, CarriesTheDesktopIconAtEachSize) {
+    const int sizes[] = {16, 24, 32, 48, 256};
+    const auto pngs = resources::IconPngs();
+    ASSERT_EQ(pngs.size(), std::size(sizes));
+    for (size_t i = 0; i < pngs.size(); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        const auto path = std::filesystem::path(POMURU_BINARY_DIR) / "icons" / (std::to_string(sizes[i]) + ".png");
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> desktop{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(std::equal(pngs[i].begin(), pngs[i].end(), desktop.begin(), desktop.end()));
     }
 }
 

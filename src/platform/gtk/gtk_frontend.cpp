@@ -276,13 +276,14 @@ void GtkFrontEnd::SizeForWindowMode() {
     gtk_widget_set_size_request(area_, kWidth * scale, kHeight * scale);
 }
 
-bool GtkFrontEnd::CreateMainWindow(const std::string& title, const Menu& menu, std::span<const uint8_t> iconPng) {
+bool GtkFrontEnd::CreateMainWindow(const std::string& title, const Menu& menu,
+                                   std::span<const std::span<const uint8_t>> iconPngs) {
     if (!gtk_init_check(nullptr, nullptr)) return false;
     pads_ = std::make_unique<Gamepads>();
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
     gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
-    SetIcon(iconPng);
+    SetIcon(iconPngs);
     box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(window_), box_);
     SetMenuBar(&menu);

@@ -29,7 +29,8 @@ public:
     uint16_t PollLeftButton() override;
     bool CursorPos(Point& out) override;
     PixelFormat WindowFormat() const override { return PixelFormat::Xrgb8888; }
-    bool CreateMainWindow(const std::string& title, const Menu& menu, std::span<const uint8_t> iconPng) override;
+    bool CreateMainWindow(const std::string& title, const Menu& menu,
+                          std::span<const std::span<const uint8_t>> iconPngs) override;
     void ShowMainWindow() override;
     void DestroyMainWindow() override;
     void SetMenuBar(const Menu* menu) override;
@@ -85,7 +86,7 @@ public:
 private:
     GtkWidget* BuildMenuBar(const Menu& menu);
     GtkWidget* BuildMenuItem(const MenuItem& item);
-    void SetIcon(std::span<const uint8_t> png);
+    void SetIcon(std::span<const std::span<const uint8_t>> pngs);
     bool QueryPointer(double& x, double& y, GdkModifierType& mask) const;
     bool WindowManagerRuns() const;
     void SizeForWindowMode();

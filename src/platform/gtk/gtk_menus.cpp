@@ -232,16 +232,24 @@ int32_t GtkFrontEnd::TrackPopupMenu(const MenuItem& popup, Point at) {
     return choice;
 }
 
-void GtkFrontEnd::SetIcon(std::span<const uint8_t> png) {
-    if (!window_ || png.empty()) return;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-    if (!loader) return;
-    const bool written = gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr);
-    const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
-    GdkPixbuf* icon = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-    // The desktop scales the one large picture to the sizes it shows.
-    if (icon) gtk_window_set_icon(GTK_WINDOW(window_), icon);
-    g_object_unref(loader);
+void GtkFrontEnd::SetIcon(std::span<const std::span<const uint8_t>> pngs) {
+    if (!window_) return;
+    // Every size drawn for itself: the desktop takes the one nearest to
+    // what it shows (a title bar's 16 pixels, a switcher's 48) rather than
+    // shrinking the large one into a blur.
+    GList* icons = nullptr;
+    for (const std::span<const uint8_t> png : pngs) {
+        if (png.empty()) continue;
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+        if (!loader) continue;
+        const bool written = gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr);
+        const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+        GdkPixbuf* icon = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+        if (icon) icons = g_list_append(icons, g_object_ref(icon));
+        g_object_unref(loader);
+    }
+    if (icons) gtk_window_set_icon_list(GTK_WINDOW(window_), icons);
+    g_list_free_full(icons, g_object_unref);
 }
 
 bool GtkFrontEnd::OpenInBrowser(const std::string& absolutePath) {

@@ -95,11 +95,12 @@ bool HeadlessFrontEnd::CursorPos(Point& out) {
 }
 
 bool HeadlessFrontEnd::CreateMainWindow(const std::string& title, const Menu& menu,
-                                        std::span<const uint8_t> iconPng) {
+                                        std::span<const std::span<const uint8_t>> iconPngs) {
     if (failWindow_) return false;
     title_ = title;
     menuBar_ = menu;
-    iconBytes_ = iconPng.size();
+    iconBytes_ = 0;
+    for (const std::span<const uint8_t> png : iconPngs) iconBytes_ += png.size();
     windowExists_ = true;
     return true;
 }

@@ -34,7 +34,8 @@ public:
     uint16_t PollLeftButton() override;
     bool CursorPos(Point& out) override;
     PixelFormat WindowFormat() const override { return windowFormat_; }
-    bool CreateMainWindow(const std::string& title, const Menu& menu, std::span<const uint8_t> iconPng) override;
+    bool CreateMainWindow(const std::string& title, const Menu& menu,
+                          std::span<const std::span<const uint8_t>> iconPngs) override;
     void ShowMainWindow() override;
     void DestroyMainWindow() override { windowExists_ = false; }
     void SetMenuBar(const Menu* menu) override;
