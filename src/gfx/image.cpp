@@ -349,7 +349,7 @@ void FitRectangle(Rect& out, int32_t width, int32_t height, int32_t w, int32_t h
 }
 
 SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platform::MemoryPlacement placement,
-                              shared::Trace& trace) {
+                              shared::Trace& trace, platform::RegularFileInfo* opened) {
     if (!display.DisplayDevice || path.empty()) return nullptr;
     platform::RegularFileInfo info;
     std::string error;
@@ -358,6 +358,7 @@ SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platfor
         shared::DiagnosticTrace(trace, "LoadImageToSurface: 絵を開けません: " + error);
         return nullptr;
     }
+    if (opened) *opened = info;
     uint8_t head[kHeadBytes] = {};
     const size_t got = std::fread(head, 1, sizeof head, file.get());
     if (std::fseek(file.get(), 0, SEEK_SET) != 0) return nullptr;

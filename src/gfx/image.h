@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gfx/display.h"
+#include "platform/file_ops.h"
 #include "shared/trace.h"
 
 namespace gfx {
@@ -27,9 +28,10 @@ void FitRectangle(Rect& out, int32_t width, int32_t height, int32_t w, int32_t h
 // only; of a GIF, the first image is shown. A picture is refused when it would need
 // more than the memory budget of a load (gfx/jpeg.h) or more pixels than
 // the ceiling; the refusal, the JPEG library's complaints and a failed
-// stretch go to the trace.
+// stretch go to the trace. When opened is given and the file could be
+// opened, it receives what the open found of the file it read from.
 SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platform::MemoryPlacement placement,
-                              shared::Trace& trace);
+                              shared::Trace& trace, platform::RegularFileInfo* opened = nullptr);
 // The same, reporting to the display's trace.
 SurfacePtr LoadImageToSurface(Display& display, const std::string& path, platform::MemoryPlacement placement);
 // The bitmap resource with the given number (112, the sprite atlas), or none.

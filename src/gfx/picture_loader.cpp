@@ -1,6 +1,7 @@
 #include "gfx/picture_loader.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "gfx/image.h"
 #include "gfx/stretch.h"
@@ -19,11 +20,24 @@ constexpr int kFitAttempts = 3;
 // The picture fitted on plain memory of eight bits a channel, by the very
 // load the scenes used before, so that every surface made from it holds
 // the bytes that load gave.
-void FitInto(const std::string& path, std::vector<uint8_t>& rgb, shared::Trace& trace) {
+// The picture's fit, and what the open that read it found of the file: the
+// version of the file the fit was made from.
+void FitInto(const std::string& path, std::vector<uint8_t>& rgb, shared::Trace& trace,
+             std::optional<platform::FileIdentity>& read) {
     Display plain;
     plain.DisplayDevice = std::make_unique<Device>();
     plain.DisplayDevice->format = platform::PixelFormat::Xrgb8888;
-    const SurfacePtr fitted = LoadImageToSurface(plain, path, platform::MemoryPlacement::System, trace);
+    platform::RegularFileInfo opened;
+    opened.inode = ~uint64_t{0};  // untouched: the open failed
+    const SurfacePtr fitted = LoadImageToSurface(plain, path, platform::MemoryPlacement::System, trace, &opened);
+    if (opened.inode != ~uint64_t{0}) {
+        read = platform::FileIdentity{.exists = true,
+                                      .regular = true,
+                                      .device = opened.device,
+                                      .inode = opened.inode,
+                                      .size = opened.size,
+                                      .modifiedNanoseconds = opened.modifiedNanoseconds};
+    }
     if (!fitted) return;
     rgb.resize(kRgbBytes);
     uint8_t* out = rgb.data();
@@ -120,12 +134,17 @@ void PictureLoader::Run() {
         bool settled = true;
         if (!known) {
             shared::Trace trace{.lines = {}, .echo = false};
-            FitInto(job.path, fitted.rgb, trace);
+            std::optional<platform::FileIdentity> read;
+            FitInto(job.path, fitted.rgb, trace, read);
             fitted.trace = std::move(trace.lines);
+            // The fit is kept under the file the open read from (its own
+            // fstat); a refusal before any open under what the path named.
+            if (read) fitted.file = *read;
             // A file written to while it was read is read again.
             const platform::FileIdentity after = platform::IdentifyFile(job.path);
             settled = after == fitted.file || job.attempts + 1 >= kFitAttempts;
-            fitted.file = after;
+            // One that kept changing is kept, at the last try, under what it is now.
+            if (!(after == fitted.file)) fitted.file = after;
         }
 
         lock.lock();
