@@ -8,10 +8,10 @@
 // Every picture must make a good puzzle (cell_rule.h) once fitted to
 // 640 x 480. After painting, the generator encodes, decodes and measures
 // the picture as the game would see it (and as other faithful ways of
-// halving it would), touches up every cell that fails
-// with a dab of its own colour a shade lighter or darker, and repeats until
-// none fails; it fails when a picture cannot be mended. Everything is seeded, so the
-// files come out the same byte for byte.
+// halving it would), gives every cell that fails a little more texture in
+// its own colours (fine ripples, a slow swell of light and tint), and
+// repeats until none fails; it fails when a picture cannot be mended.
+// Everything is seeded, so the files come out the same byte for byte.
 #include <cairo.h>
 // jpeglib.h needs FILE and size_t declared first.
 #include <cstdio>
@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -159,7 +160,7 @@ cell_rule::Measure MeasureFitted(const std::vector<uint8_t>& fitted) {
 struct Drawn {
     std::vector<uint8_t> jpeg;
     std::vector<uint8_t> fitted;  // 640 x 480, RGB
-    int dabs = 0;
+    int rounds = 0;   // of texturing
 };
 
 // Smooth noise on a lattice of the given spacing, -1 to 1.
@@ -187,7 +188,7 @@ private:
 
 // The painted look: every colour a little uneven from place to place, as
 // gouache is. It also keeps a panel of open sky from being the twin of the
-// next before any dab is laid.
+// next before any texture is laid.
 void Paint(cairo_surface_t* surface, uint32_t seed) {
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
@@ -208,69 +209,102 @@ void Paint(cairo_surface_t* surface, uint32_t seed) {
     cairo_surface_mark_dirty(surface);
 }
 
-// A dot of paint in a cell: its mean colour in a warm light, or in a deeper
-// shade of its own hue (a cool blue in a white), so that the touch-up reads
-// as a snowflake, a bubble, a glint or a grain of the picture itself. Of
-// the two, the one that stands out more in a plain cell, else the one that
-// leaves the cell furthest from its nearest-looking neighbour.
-void Dab(cairo_t* cr, const cell_rule::Measure& m, int cx, int cy, bool plain, atlas::Jitter& jitter) {
-    const cell_rule::Cell& cell = m.at(cx, cy);
-    const atlas::Rgb mean{cell.mean[0], cell.mean[1], cell.mean[2]};
-    const double grey = (mean.r + mean.g + mean.b) / 3;
-    const double saturation = std::max({mean.r, mean.g, mean.b}) - std::min({mean.r, mean.g, mean.b});
-    const atlas::Rgb deep = saturation < 24 ? atlas::Rgb{120, 150, 226}
-                                            : atlas::Scale({grey + (mean.r - grey) * 1.8, grey + (mean.g - grey) * 1.8,
-                                                            grey + (mean.b - grey) * 1.8},
-                                                           0.72);
-    atlas::Rgb options[2] = {atlas::Mix(mean, {255, 252, 236}, jitter.Range(0.35, 0.5)),
-                                   atlas::Mix(mean, deep, jitter.Range(0.45, 0.6))};
-    double r = jitter.Range(7, 10);
-    const double luminance = 0.299 * mean.r + 0.587 * mean.g + 0.114 * mean.b;
-    // In the dark a touch of light is a star: small and bright.
-    if (luminance < 90) {
-        r = jitter.Range(3.5, 5.5);
-        options[0] = atlas::Mix(mean, {255, 246, 210}, jitter.Range(0.75, 0.9));
+// How much texture each cell of the fitted picture needs: fine lines for
+// a cell too plain, a slow swell of colour for one that looks like its
+// neighbour. Both only grow, a little each round, where the measure asks.
+struct Texture {
+    static constexpr int kColumns = kWidth / (2 * cell_rule::kCell), kRows = kHeight / (2 * cell_rule::kCell);
+    double lines[kColumns * kRows] = {};
+    double swell[kColumns * kRows] = {};
+
+    // The strength at a canvas pixel, blended between the cells' middles so
+    // that no cell's edge shows.
+    static double At(const double* field, double x, double y) {
+        constexpr double kSide = 2.0 * cell_rule::kCell;
+        const double gx = std::clamp(x / kSide - 0.5, 0.0, kColumns - 1.0);
+        const double gy = std::clamp(y / kSide - 0.5, 0.0, kRows - 1.0);
+        const int ix = std::min(static_cast<int>(gx), kColumns - 2), iy = std::min(static_cast<int>(gy), kRows - 2);
+        const double tx = gx - ix, ty = gy - iy;
+        auto v = [&](int a, int b) { return field[b * kColumns + a]; };
+        const double top = v(ix, iy) + (v(ix + 1, iy) - v(ix, iy)) * tx;
+        const double bottom = v(ix, iy + 1) + (v(ix + 1, iy + 1) - v(ix, iy + 1)) * tx;
+        return top + (bottom - top) * ty;
     }
-    // The share of the cell (32 by 32 here) that the dot covers.
-    const double cover = 0.9 * M_PI * r * r / (4.0 * cell_rule::kCell * cell_rule::kCell);
-    double best = -1;
-    atlas::Rgb chosen = options[0];
-    for (const atlas::Rgb& c : options) {
-        cell_rule::Cell after = cell;
-        after.mean[0] += (c.r - mean.r) * cover;
-        after.mean[1] += (c.g - mean.g) * cover;
-        after.mean[2] += (c.b - mean.b) * cover;
-        double nearest = 1e9;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int nx = cx + dx, ny = cy + dy;
-                if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= m.columns || ny >= m.rows) continue;
-                nearest = std::min(nearest, cell_rule::Difference(after, m.at(nx, ny)));
+};
+
+// Lays the texture over the painted picture, in the area's own colours:
+// the lines are soft ripples a shade lighter and darker than the paint
+// under them (so sky gets streaks, water waves, snow drifts), and the swell
+// shifts the tint by turns from cell to cell, a touch of red across and of
+// blue down, which barely moves the lightness yet makes every neighbour
+// differ in red or in blue.
+void Lay(cairo_surface_t* surface, const std::vector<uint32_t>& base, const Texture& t) {
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    constexpr double kSide = 2.0 * cell_rule::kCell;
+    std::vector<double> across(kWidth), ripple(kWidth);
+    for (int x = 0; x < kWidth; ++x) {
+        across[x] = std::sin(M_PI * (x + 0.5) / kSide);
+        ripple[x] = 2.2 * std::sin(2 * M_PI * x / 61.0) + 1.3 * std::sin(2 * M_PI * x / 23.0);
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        const double down = std::sin(M_PI * (y + 0.5) / kSide);
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t old = base[static_cast<size_t>(y) * kWidth + x];
+            double c[3] = {static_cast<double>(old >> 16 & 0xFF), static_cast<double>(old >> 8 & 0xFF),
+                           static_cast<double>(old & 0xFF)};
+            const double lines = Texture::At(t.lines, x, y), swell = Texture::At(t.swell, x, y);
+            if (lines > 0) {
+                // Ripples eight pixels apart, the light one narrower than the dark.
+                const double phase = std::sin(2 * M_PI * (y + ripple[x]) / 8.0);
+                double shade = lines * (phase > 0 ? phase * phase : -std::abs(phase));
+                const double luma = 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+                // Near white or black the lines lean away from the end that would clip them.
+                if (luma + lines > 250) shade -= std::min(lines, luma + lines - 250) * 0.6;
+                if (luma - lines < 8) shade += std::min(lines, 8 - (luma - lines)) * 0.6;
+                for (double& v : c) v += shade;
             }
+            if (swell > 0) {
+                // Room first, so that a full channel (the blue of the sky,
+                // the white of snow) swells both ways instead of clipping.
+                for (int ch = 0; ch < 3; ++ch) {
+                    const double reach = ch == 1 ? 0 : std::min(127.0, swell);
+                    c[ch] = std::clamp(c[ch], reach, 255 - reach);
+                }
+                c[0] += swell * across[x];
+                c[2] += swell * down;
+            }
+            uint32_t v = 0;
+            for (double ch : c) v = v << 8 | static_cast<uint32_t>(std::clamp(std::lround(ch), 0L, 255L));
+            row[x] = v;
         }
-        const double luma = [](const atlas::Rgb& v) { return 0.299 * v.r + 0.587 * v.g + 0.114 * v.b; }(c);
-        const double score = plain ? std::abs(luma - luminance) : nearest;
-        if (score > best) best = score, chosen = c;
     }
-    const double x = (cx + 0.5) * 2 * cell_rule::kCell, y = (cy + 0.5) * 2 * cell_rule::kCell;
-    cairo_new_path(cr);
-    cairo_arc(cr, x + jitter.Range(-9, 9), y + jitter.Range(-9, 9), r, 0, 2 * M_PI);
-    atlas::SetRgb(cr, chosen, 0.9);
-    cairo_fill(cr);
+    cairo_surface_mark_dirty(surface);
 }
 
 bool DrawScene(const pictures::Scene& scene, Drawn& drawn) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
     cairo_t* cr = cairo_create(surface);
     scene.draw(cr);
-    // The seed is the name's, so each picture's texture and extras fall their own way.
+    cairo_destroy(cr);
+    // The seed is the name's, so each picture's texture falls its own way.
     uint32_t seed = 2166136261u;
     for (const char* c = scene.name; *c; ++c) seed = (seed ^ static_cast<uint8_t>(*c)) * 16777619u;
     Paint(surface, seed);
-    atlas::Jitter jitter(seed);
+    cairo_surface_flush(surface);
+    std::vector<uint32_t> base(static_cast<size_t>(kWidth) * kHeight);
+    {
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(&base[static_cast<size_t>(y) * kWidth], data + static_cast<size_t>(y) * stride, kWidth * 4);
+    }
+    auto texture = std::make_unique<Texture>();
     bool passed = false;
     for (int round = 0; round <= kMaxRounds; ++round) {
-        cairo_surface_flush(surface);
+        Lay(surface, base, *texture);
         drawn.jpeg = EncodeJpeg(surface);
         const std::vector<uint8_t> decoded = DecodeJpeg(drawn.jpeg);
         drawn.fitted = Shrink(decoded, 2);
@@ -289,21 +323,19 @@ bool DrawScene(const pictures::Scene& scene, Drawn& drawn) {
             passed = cell_rule::Failures(m).empty();
             break;
         }
-        std::set<std::pair<int, int>> chosen, plain;
+        std::set<int> plain, alike;
         for (const cell_rule::Failure& f : failures) {
-            std::pair<int, int> cell{f.cx, f.cy};
-            if (f.nx < 0) plain.insert(cell);
-            // Of two look-alikes, mend either, by turns, so that no pair
-            // is stuck with one cell that every dab pushes the same way.
-            if (f.nx >= 0 && jitter.Next() < 0.5) cell = {f.nx, f.ny};
-            chosen.insert(cell);
+            if (f.nx < 0) {
+                plain.insert(f.cy * Texture::kColumns + f.cx);
+            } else {
+                alike.insert(f.cy * Texture::kColumns + f.cx);
+                alike.insert(f.ny * Texture::kColumns + f.nx);
+            }
         }
-        for (const auto& [cx, cy] : chosen) {
-            Dab(cr, m, cx, cy, plain.count({cx, cy}) > 0, jitter);
-            ++drawn.dabs;
-        }
+        for (int i : plain) texture->lines[i] += 2;
+        for (int i : alike) texture->swell[i] += 0.75;
+        ++drawn.rounds;
     }
-    cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return passed;
 }
@@ -399,7 +431,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pictures-gen: cannot write %s\n", path.c_str());
             return 1;
         }
-        std::printf("%s: %d dabs\n", scene.name, drawn.dabs);
+        std::printf("%s: %d rounds\n", scene.name, drawn.rounds);
         all.push_back(std::move(drawn));
     }
     if (!sheet.empty() && !WriteSheet(sheet, all)) {
